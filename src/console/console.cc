@@ -1,0 +1,324 @@
+#include "console/console.h"
+
+#include <chrono>
+
+#include "console/errors.h"
+#include "console/prompt_answer.h"
+
+namespace keldomar {
+namespace {
+
+constexpr std::size_t kCommandLineLimit = 124;
+constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
+constexpr std::string_view kOutOfMemory = "Out of memory";
+constexpr std::string_view kBreakText = "*Break*";
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+constexpr std::string_view kReportModule = " in module KELDOMAR at address ";
+// A terminal that never answers where its cursor is must not hang the program.
+constexpr int kCursorReportWaitMs = 1000;
+
+constexpr char kCtrlC = '\x03';
+constexpr char kEnter = '\r';
+constexpr char kBackspace = '\b';
+constexpr char kEscape = '\x1b';
+constexpr char kTab = '\t';
+
+[[noreturn]] void Illegal(std::string step) {
+  throw FatalError(std::string(kIllegalFunctionCall), std::move(step));
+}
+
+}  // namespace
+
+Console::Console(TerminalPort& terminal, CommandRunner& runner)
+    : terminal_(terminal), runner_(runner) {}
+
+void Console::ClearScreen() {
+  CheckBreak();
+  screen_.Clear();
+}
+
+void Console::SetDisplayMode(int mode) {
+  CheckBreak();
+  if (mode != 0 && mode != 8 && mode != 9) Illegal("SetDisplayMode " + std::to_string(mode));
+  screen_.SetMode(mode);
+}
+
+void Console::SetForeground(int colour) {
+  CheckBreak();
+  if (colour < 0 || colour > 15) Illegal("SetForeground " + std::to_string(colour));
+  screen_.SetForeground(colour);
+}
+
+void Console::MoveCursor(int row, int col) {
+  CheckBreak();
+  if (row < 1 || row > kLastTextRow || col < 1 || col > kScreenCols) {
+    Illegal("MoveCursor " + std::to_string(row) + "," + std::to_string(col));
+  }
+  screen_.MoveCursor(row, col);
+}
+
+void Console::PrintText(std::string_view text) {
+  CheckBreak();
+  screen_.PrintText(text);
+}
+
+void Console::PrintLine(std::string_view text) {
+  CheckBreak();
+  screen_.PrintLine(text);
+}
+
+std::string Console::PollKey() {
+  CheckBreak();
+  Flush();
+  if (typed_.empty()) return std::string();
+  std::string key = std::move(typed_.front());
+  typed_.pop_front();
+  return key;
+}
+
+std::string Console::WaitKey() {
+  CheckBreak();
+  for (;;) {
+    if (!typed_.empty()) {
+      std::string key = std::move(typed_.front());
+      typed_.pop_front();
+      return key;
+    }
+    if (input_ended_) {
+      // Whatever was held is all there will be.
+      keys_.Expire();
+      PullKeys();
+      if (typed_.empty()) throw ProgramEnd{ProgramEnd::Reason::kEndOfInput};
+      continue;
+    }
+    Flush();
+    WaitOnce(keys_.WaitingForMore() ? KeyDecoder::kEscapeTimeoutMs : -1);
+  }
+}
+
+std::string Console::PromptLine(std::string_view prompt) {
+  CheckBreak();
+  for (;;) {
+    screen_.PrintText(prompt);
+    screen_.PrintText("? ");
+    const std::string line = ReadLine();
+    screen_.PrintLine("");
+    if (auto answer = ParsePromptAnswer(line)) return *answer;
+    screen_.PrintLine(kRedoFromStart);
+  }
+}
+
+std::string Console::ReadLine() {
+  std::string line;
+  for (;;) {
+    const std::string key = WaitKey();
+    if (key.size() != 1) continue;  // extended keys do not edit the line
+    const char ch = key[0];
+    if (ch == kEnter) return line;
+    if (ch == kBackspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        EraseLastEcho();
+      }
+    } else if (ch == kEscape) {
+      for (; !line.empty(); line.pop_back()) EraseLastEcho();
+    } else if ((static_cast<unsigned char>(ch) >= 32 || ch == kTab) &&
+               line.size() < kPromptLineLimit) {
+      line.push_back(ch);
+      // A tab is kept in the answer but shows as a blank: the program prints no control codes.
+      screen_.PrintText(ch == kTab ? std::string_view(" ") : std::string_view(&ch, 1));
+    }
+  }
+}
+
+void Console::EraseLastEcho() {
+  int row = screen_.row();
+  int col = screen_.col() - 1;
+  if (col < 1) {
+    if (row == 1) return;
+    --row;
+    col = kScreenCols;
+  }
+  screen_.MoveCursor(row, col);
+  screen_.PrintText(" ");
+  screen_.MoveCursor(row, col);
+}
+
+void Console::EndProgram() {
+  throw ProgramEnd{ProgramEnd::Reason::kEndProgram};
+}
+
+void Console::RunCommand(std::string_view line) {
+  CheckBreak();
+  if (line.size() > kCommandLineLimit) Illegal("RunCommand");
+  terminal_.Write(renderer_.HandOver(screen_));
+  terminal_.HandOver();
+  const RunOutcome outcome = runner_.Run(std::string(line));
+  terminal_.TakeBack();
+  switch (outcome) {
+    case RunOutcome::kFinished:
+      break;
+    case RunOutcome::kNoMemory:
+      throw FatalError(std::string(kOutOfMemory), "RunCommand");
+    case RunOutcome::kCannotStart:
+      Illegal("RunCommand");
+    case RunOutcome::kTerminate:
+      throw ProgramEnd{ProgramEnd::Reason::kTerminated};
+  }
+  const CursorReport where = AskCursorPosition();
+  screen_.AfterCommand(where.row, where.col);
+}
+
+CursorReport Console::AskCursorPosition() {
+  // Not knowing where a command left the cursor, go on below everything.
+  const CursorReport unknown{kScreenRows, 1};
+  if (!terminal_.IsInteractive()) return unknown;
+  terminal_.Write(Renderer::CursorQuery());
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kCursorReportWaitMs);
+  for (;;) {
+    if (auto report = keys_.TakeCursorReport()) return *report;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0 || input_ended_) return unknown;
+    WaitOnce(static_cast<int>(left));
+  }
+}
+
+void Console::OpenOutputFile(std::string_view name) {
+  CheckBreak();
+  file_.reset();
+  file_ = std::make_unique<OutputFile>(name);
+}
+
+void Console::WriteFileLine(std::string_view text) {
+  CheckBreak();
+  if (!file_) Illegal("WriteFileLine");
+  file_->WriteLine(text);
+}
+
+void Console::CloseFile() {
+  CheckBreak();
+  if (!file_) return;
+  // Released first, so that a failed close leaves no open file behind.
+  std::unique_ptr<OutputFile> file = std::move(file_);
+  file->Close();
+}
+
+void Console::ReportFatal(const FatalError& error) {
+  file_.reset();
+  if (screen_.col() != 1) screen_.PrintLine("");
+  screen_.PrintLine(error.message() + std::string(kReportModule) + error.step());
+  CommonEnding();
+}
+
+void Console::ReportBreak() {
+  file_.reset();
+  typed_.clear();
+  keys_.DiscardKeys();
+  screen_.PrintText(kBreakText);
+  CommonEnding();
+}
+
+void Console::CommonEnding() {
+  file_.reset();
+  if (terminal_.IsInteractive()) {
+    if (screen_.col() != 1) screen_.PrintLine("");
+    screen_.PrintText(kHitAnyKey);
+    WaitAnyKey();
+  }
+  Flush();
+}
+
+void Console::WaitAnyKey() {
+  // Any key at all ends the wait: Ctrl-C too, and so does the end of input.
+  typed_.clear();
+  keys_.DiscardKeys();
+  Flush();
+  for (;;) {
+    std::string bytes;
+    switch (terminal_.WaitInput(bytes, -1)) {
+      case InputStatus::kBytes:
+        if (!bytes.empty()) return;
+        break;
+      case InputStatus::kResized:
+        renderer_.Invalidate();
+        Flush();
+        break;
+      case InputStatus::kTimeout:
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+void Console::Flush() {
+  const std::string bytes = renderer_.Render(screen_);
+  if (!bytes.empty()) terminal_.Write(bytes);
+}
+
+void Console::CheckBreak() {
+  Drain();
+}
+
+void Console::Drain() {
+  while (!input_ended_) {
+    std::string bytes;
+    const InputStatus status = terminal_.WaitInput(bytes, 0);
+    if (status == InputStatus::kTimeout) break;
+    if (status == InputStatus::kBytes && bytes.empty()) break;
+    if (status == InputStatus::kBytes) {
+      keys_.Feed(bytes);
+      PullKeys();
+      continue;
+    }
+    if (status == InputStatus::kEndOfInput) {
+      input_ended_ = true;
+      break;
+    }
+    // Resize, interrupt and terminate are handled as in a wait.
+    if (status == InputStatus::kResized) {
+      renderer_.Invalidate();
+      continue;
+    }
+    if (status == InputStatus::kInterrupt) throw BreakRequest{};
+    throw ProgramEnd{ProgramEnd::Reason::kTerminated};
+  }
+}
+
+void Console::WaitOnce(int timeout_ms) {
+  std::string bytes;
+  switch (terminal_.WaitInput(bytes, timeout_ms)) {
+    case InputStatus::kBytes:
+      keys_.Feed(bytes);
+      PullKeys();
+      return;
+    case InputStatus::kTimeout:
+      if (keys_.WaitingForMore()) {
+        keys_.Expire();
+        PullKeys();
+      }
+      return;
+    case InputStatus::kEndOfInput:
+      input_ended_ = true;
+      return;
+    case InputStatus::kResized:
+      renderer_.Invalidate();
+      Flush();
+      return;
+    case InputStatus::kInterrupt:
+      throw BreakRequest{};
+    case InputStatus::kTerminate:
+      throw ProgramEnd{ProgramEnd::Reason::kTerminated};
+  }
+}
+
+void Console::PullKeys() {
+  while (auto key = keys_.Next()) {
+    if (key->size() == 1 && (*key)[0] == kCtrlC) throw BreakRequest{};
+    typed_.push_back(std::move(*key));
+  }
+}
+
+}  // namespace keldomar

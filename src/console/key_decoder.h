@@ -1,0 +1,49 @@
+#pragma once
+// Turns terminal input bytes into DOS key strings. It does no I/O: bytes go in as they are
+// read, keys come out, and a read split anywhere gives the same keys as a whole one.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace keldomar {
+
+struct CursorReport {
+  int row = 0;
+  int col = 0;
+};
+
+class KeyDecoder {
+ public:
+  // How long a lone Escape waits for the rest of a sequence before it counts as the key.
+  static constexpr int kEscapeTimeoutMs = 50;
+
+  void Feed(std::string_view bytes);
+
+  // The next key: one code page 437 byte for an ordinary key (Enter 13, Backspace 8,
+  // Ctrl-C 3, Escape 27; typed UTF-8 becomes its code page 437 byte), or code 0 and the PC
+  // scan code for an extended key (Up 72, Down 80, Left 75, Right 77, Home 71, End 79,
+  // PgUp 73, PgDn 81, Ins 82, Del 83, F1-F10 59-68), both ESC [ and ESC O forms. Sequences
+  // it does not know are dropped whole.
+  std::optional<std::string> Next();
+
+  // True while it holds the start of a sequence that more bytes may complete.
+  bool WaitingForMore() const;
+  // No more bytes came in time: what is held counts as typed (a lone Escape is key 27).
+  void Expire();
+
+  // A cursor position report (ESC [ row ; col R) found in the input, kept apart from keys.
+  std::optional<CursorReport> TakeCursorReport();
+
+  // Drops every key not yet taken (Ctrl-Break discards type-ahead).
+  void DiscardKeys();
+
+ private:
+  void Decode();
+  std::string pending_;
+  std::deque<std::string> keys_;
+  std::deque<CursorReport> reports_;
+};
+
+}  // namespace keldomar

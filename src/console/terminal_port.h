@@ -1,0 +1,51 @@
+#pragma once
+// The terminal seam: the console talks to the terminal only through this, so that tests can
+// drive it with scripted input and a real back end can sit on a POSIX tty or a Windows
+// console.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace keldomar {
+
+struct TerminalSize {
+  int rows = 0;
+  int cols = 0;
+};
+
+enum class InputStatus {
+  kBytes,       // input bytes were appended
+  kTimeout,     // the time limit passed with no input
+  kEndOfInput,  // input is closed or exhausted
+  kResized,     // the terminal changed size; what it shows must be drawn again
+  kInterrupt,   // SIGINT (or the platform's Ctrl-Break) from outside the key stream
+  kTerminate,   // SIGTERM, SIGHUP or the like: end at once, cleanly
+};
+
+class TerminalPort {
+ public:
+  virtual ~TerminalPort() = default;
+
+  // Sends `bytes` to the terminal in one write call.
+  virtual void Write(std::string_view bytes) = 0;
+
+  // Waits for input: appends what arrived to `bytes`, or says why it returned without.
+  // `timeout_ms` < 0 waits without limit; 0 only looks. An idle wait uses no CPU.
+  virtual InputStatus WaitInput(std::string& bytes, int timeout_ms) = 0;
+
+  // The terminal's size, when it can tell.
+  virtual std::optional<TerminalSize> Size() = 0;
+
+  // While a command runs it owns the terminal in the state found at start (cooked mode,
+  // cursor shown, Ctrl-C its own); TakeBack returns to the program's mode. Neither discards
+  // keys typed ahead.
+  virtual void HandOver() = 0;
+  virtual void TakeBack() = 0;
+
+  // True when both input and output are a terminal: only then does the common ending ask
+  // for a key.
+  virtual bool IsInteractive() const = 0;
+};
+
+}  // namespace keldomar

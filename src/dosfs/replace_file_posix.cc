@@ -1,0 +1,95 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "dosfs/find_name.h"
+#include "dosfs/replace_file.h"
+
+namespace dosfs {
+namespace {
+
+constexpr std::size_t kBufferLimit = 64 * 1024;
+
+// A fresh name beside the target; O_EXCL makes a clash simply try the next one.
+std::filesystem::path TemporaryName(const std::filesystem::path& target, unsigned attempt) {
+  const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+  const unsigned long tag =
+      static_cast<unsigned long>(tick) ^ (static_cast<unsigned long>(getpid()) << 16) ^ attempt;
+  return target.parent_path() /
+         ("." + target.filename().string() + "." + std::to_string(tag % 1000000) + ".tmp");
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(const std::filesystem::path& target)
+    : target_(ResolveName(target)) {
+  struct stat st {};
+  if (stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(EISDIR, "open");
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = TemporaryName(target_, attempt);
+    // 0666 lets the umask give the new file the usual permissions.
+    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    if (errno != EEXIST) throw FileError(errno, "open");
+  }
+  throw FileError(EEXIST, "open");
+}
+
+ReplacementFile::~ReplacementFile() {
+  Abandon();
+}
+
+void ReplacementFile::Write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBufferLimit) FlushBuffer();
+}
+
+void ReplacementFile::FlushBuffer() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(errno, "write");
+    }
+    if (n == 0) throw FileError(ENOSPC, "write");
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void ReplacementFile::Commit() {
+  try {
+    FlushBuffer();
+    struct stat st {};
+    if (stat(target_.c_str(), &st) == 0 && fchmod(fd_, st.st_mode & 07777) != 0) {
+      throw FileError(errno, "close");
+    }
+    if (fsync(fd_) != 0 && errno != EINVAL) throw FileError(errno, "close");
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) throw FileError(errno, "close");
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) throw FileError(errno, "close");
+    temporary_.clear();
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+}
+
+void ReplacementFile::Abandon() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+  buffer_.clear();
+}
+
+}  // namespace dosfs
