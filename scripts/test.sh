@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every test from a clean configure: installs what is missing, builds, runs CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install_packages.sh cmake ninja-build g++ pkg-config libvterm-dev libgtest-dev libgmock-dev
+
+cmake --preset default >/dev/null
+cmake --build --preset default
+ctest --preset default
