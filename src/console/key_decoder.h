@@ -41,7 +41,16 @@ class KeyDecoder {
 
  private:
   void Decode();
+  // Each takes the key at the front of `pending_` and returns the bytes it used, or 0 while
+  // the sequence there is still incomplete.
+  std::size_t DecodeByte();
+  std::size_t DecodeUtf8();
+  std::size_t DecodeEscape();
+  std::size_t Incomplete();
+  void Sequence(char kind, std::string_view params, char final);
+
   std::string pending_;
+  bool expired_ = false;  // during Expire: incomplete sequences count as typed
   std::deque<std::string> keys_;
   std::deque<CursorReport> reports_;
 };

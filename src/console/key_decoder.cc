@@ -1,0 +1,244 @@
+#include "console/key_decoder.h"
+
+#include <cstdint>
+
+#include "console/cp437.h"
+
+namespace keldomar {
+namespace {
+
+constexpr char kEsc = '\x1b';
+// A sequence longer than this is not one the decoder knows; it is dropped rather than held.
+constexpr std::size_t kLongestSequence = 32;
+
+std::string Extended(int scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+
+// The final letter of ESC [ x and ESC O x, modifiers or not: cursor keys, Home/End, and the
+// F1-F4 of terminals that send them as SS3 (some send them as CSI too).
+std::optional<int> LetterScan(char final) {
+  switch (final) {
+    case 'A':
+      return 72;  // Up
+    case 'B':
+      return 80;  // Down
+    case 'C':
+      return 77;  // Right
+    case 'D':
+      return 75;  // Left
+    case 'H':
+      return 71;  // Home
+    case 'F':
+      return 79;  // End
+    case 'P':
+      return 59;  // F1
+    case 'Q':
+      return 60;  // F2
+    case 'R':
+      return 61;  // F3
+    case 'S':
+      return 62;  // F4
+    default:
+      return std::nullopt;
+  }
+}
+
+// ESC [ n ~ (with or without modifiers), as xterm, VTE and the linux console send them.
+std::optional<int> TildeScan(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return 71;  // Home
+    case 4:
+    case 8:
+      return 79;  // End
+    case 2:
+      return 82;  // Ins
+    case 3:
+      return 83;  // Del
+    case 5:
+      return 73;  // PgUp
+    case 6:
+      return 81;  // PgDn
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return 59 + (number - 11);  // F1-F5
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return 64 + (number - 17);  // F6-F10
+    default:
+      return std::nullopt;
+  }
+}
+
+// The numbers of a CSI parameter string ("1;5" gives 1 and 5); a missing one is 0.
+std::deque<int> Numbers(std::string_view params) {
+  std::deque<int> numbers{0};
+  for (char ch : params) {
+    if (ch == ';') {
+      numbers.push_back(0);
+    } else if (ch >= '0' && ch <= '9' && numbers.back() < 10000) {
+      numbers.back() = numbers.back() * 10 + (ch - '0');
+    }
+  }
+  return numbers;
+}
+
+// Bytes a UTF-8 sequence starting with `lead` has, or 0 when it cannot start one.
+std::size_t Utf8Length(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether `byte` may follow `lead` as its first continuation byte (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF).
+bool SecondByteFits(std::uint8_t lead, std::uint8_t byte) {
+  if (lead == 0xE0) return byte >= 0xA0 && byte <= 0xBF;
+  if (lead == 0xED) return byte >= 0x80 && byte <= 0x9F;
+  if (lead == 0xF0) return byte >= 0x90 && byte <= 0xBF;
+  if (lead == 0xF4) return byte >= 0x80 && byte <= 0x8F;
+  return byte >= 0x80 && byte <= 0xBF;
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes) {
+  pending_.append(bytes);
+  Decode();
+}
+
+std::optional<std::string> KeyDecoder::Next() {
+  if (keys_.empty()) return std::nullopt;
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+bool KeyDecoder::WaitingForMore() const {
+  return !pending_.empty();
+}
+
+void KeyDecoder::Expire() {
+  expired_ = true;
+  Decode();
+  expired_ = false;
+}
+
+std::optional<CursorReport> KeyDecoder::TakeCursorReport() {
+  if (reports_.empty()) return std::nullopt;
+  CursorReport report = reports_.front();
+  reports_.pop_front();
+  return report;
+}
+
+void KeyDecoder::DiscardKeys() {
+  // What is still held may be a cursor report on its way, so it stays.
+  keys_.clear();
+}
+
+void KeyDecoder::Decode() {
+  while (!pending_.empty()) {
+    const std::size_t used = pending_[0] == kEsc                              ? DecodeEscape()
+                             : static_cast<std::uint8_t>(pending_[0]) >= 0x80 ? DecodeUtf8()
+                                                                              : DecodeByte();
+    if (used == 0) return;  // the start of a sequence that more bytes may complete
+    pending_.erase(0, used);
+  }
+}
+
+std::size_t KeyDecoder::DecodeByte() {
+  switch (pending_[0]) {
+    case '\r':
+    case '\n':
+      keys_.push_back("\r");  // Enter
+      break;
+    case '\x7f':
+    case '\b':
+      keys_.push_back("\b");  // Backspace, whichever the terminal sends
+      break;
+    default:
+      keys_.push_back(pending_.substr(0, 1));  // Ctrl-C, Tab and printable ASCII as they are
+  }
+  return 1;
+}
+
+std::size_t KeyDecoder::DecodeUtf8() {
+  const auto lead = static_cast<std::uint8_t>(pending_[0]);
+  const std::size_t length = Utf8Length(lead);
+  if (length == 0) return 1;  // a stray continuation byte or an invalid lead: dropped
+  char32_t ch = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= pending_.size()) return expired_ ? i : 0;
+    const auto byte = static_cast<std::uint8_t>(pending_[i]);
+    const bool fits = i == 1 ? SecondByteFits(lead, byte) : (byte & 0xC0) == 0x80;
+    if (!fits) return i;  // broken off: drop what came so far, decode the rest afresh
+    ch = (ch << 6) | (byte & 0x3F);
+  }
+  // Characters code page 437 cannot show are dropped.
+  if (auto cp437 = UnicodeToCp437(ch)) keys_.push_back(std::string(1, static_cast<char>(*cp437)));
+  return length;
+}
+
+std::size_t KeyDecoder::DecodeEscape() {
+  if (pending_.size() < 2) return Incomplete();
+  const char kind = pending_[1];
+  if (kind == '[' && pending_.size() >= 3 && pending_[2] == '[') {
+    // The linux console's F1-F5: ESC [ [ A to ESC [ [ E.
+    if (pending_.size() < 4) return Incomplete();
+    const char final = pending_[3];
+    if (final >= 'A' && final <= 'E') keys_.push_back(Extended(59 + (final - 'A')));
+    return 4;
+  }
+  if (kind != '[' && kind != 'O') {
+    keys_.push_back(std::string(1, kEsc));  // Escape, then the next byte as a key of its own
+    return 1;
+  }
+  // CSI (ESC [) or SS3 (ESC O): parameter bytes, intermediate bytes, one final byte.
+  std::size_t at = 2;
+  while (at < pending_.size()) {
+    const auto byte = static_cast<std::uint8_t>(pending_[at]);
+    if (byte >= 0x40 && byte <= 0x7E) break;
+    if (byte < 0x20 || byte > 0x3F || at >= kLongestSequence) {
+      // Not a sequence after all: Escape, and the rest decoded as typed.
+      keys_.push_back(std::string(1, kEsc));
+      return 1;
+    }
+    ++at;
+  }
+  if (at >= pending_.size()) return Incomplete();
+  Sequence(kind, std::string_view(pending_).substr(2, at - 2), pending_[at]);
+  return at + 1;
+}
+
+std::size_t KeyDecoder::Incomplete() {
+  if (!expired_) return 0;
+  keys_.push_back(std::string(1, kEsc));  // nothing followed in time: the Escape key itself
+  return 1;
+}
+
+void KeyDecoder::Sequence(char kind, std::string_view params, char final) {
+  const std::deque<int> numbers = Numbers(params);
+  if (kind == '[' && final == 'R' && numbers.size() == 2) {
+    // A cursor position report. Shift-F3 can look the same; it is not a key we need.
+    reports_.push_back(CursorReport{numbers[0], numbers[1]});
+    return;
+  }
+  std::optional<int> scan;
+  if (kind == '[' && final == '~') {
+    scan = TildeScan(numbers[0]);
+  } else {
+    scan = LetterScan(final);
+  }
+  if (scan) keys_.push_back(Extended(*scan));  // unknown sequences are dropped whole
+}
+
+}  // namespace keldomar
