@@ -4,15 +4,12 @@
 
 #include <string>
 
+#include "support/screen_text.h"
+
 namespace keldomar {
 namespace {
 
-std::string RowText(const Screen& screen, int row) {
-  std::string text;
-  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(screen.At(row, col).ch);
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
+using testing::RowText;
 
 TEST(ScreenTest, PrintLineEndsAtColumnOneOfTheNextRowWithoutErasing) {
   Screen screen;
