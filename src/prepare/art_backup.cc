@@ -1,8 +1,67 @@
 #include "prepare/art_backup.h"
 
-namespace keldomar {
+#include <string>
+#include <string_view>
 
-// Placeholder until the backup is built.
-void BackupArt(Console&) {}
+#include "dosfs/find_name.h"
+#include "launch/command_lines.h"
+#include "prepare/backup_commands.h"
+#include "prepare/same_content.h"
+
+namespace keldomar {
+namespace {
+
+constexpr int kTextColour = 7;
+constexpr std::string_view kWarningFirst =
+    "It is important that you back up your art files because";
+constexpr std::string_view kWarningSecond = "This patch overwrites some of them";
+constexpr std::string_view kContinuePrompt = "Do you want to continue";
+constexpr std::string_view kAnnouncement =
+    "Backing up tiles000.art, tiles006.art, and tiles009.art";
+constexpr std::string_view kClosingLine = "Backup filenames have BAK extensions";
+constexpr std::string_view kKeptHolds = " holds the patch's art: the existing backup ";
+constexpr std::string_view kKeptWas = " was kept";
+
+// True when copying would replace the game's own art in the backup with the patch's: the
+// art file holds what the patch put there and the backup holds something else.
+bool BackupWouldBeLost(std::size_t line) {
+  const CopyNames patch = NamesOfCopy(PatchArtCommands[line]);
+  const CopyNames backup = NamesOfCopy(BackupArtCommands[line]);
+  const auto art = dosfs::FindName(".", backup.source);
+  const auto patch_art = dosfs::FindName(".", patch.source);
+  const auto kept = dosfs::FindName(".", backup.target);
+  if (!art || !patch_art || !kept) return false;
+  return SameContent(*art, *patch_art) && !SameContent(*art, *kept);
+}
+
+std::string KeptBackupLine(std::size_t line) {
+  const CopyNames backup = NamesOfCopy(BackupArtCommands[line]);
+  std::string text(backup.source);
+  text += kKeptHolds;
+  text += backup.target;
+  text += kKeptWas;
+  return text;
+}
+
+}  // namespace
+
+void BackupArt(Console& console) {
+  console.ClearScreen();
+  console.SetForeground(kTextColour);
+  console.PrintLine(kWarningFirst);
+  console.PrintLine(kWarningSecond);
+  const std::string answer = console.PromptLine(kContinuePrompt);
+  if (answer == "n" || answer == "N") return;
+  console.PrintLine(kAnnouncement);
+  for (std::size_t line = 0; line < BackupArtCommands.size(); ++line) {
+    if (BackupWouldBeLost(line)) {
+      console.PrintLine(KeptBackupLine(line));
+    } else {
+      console.RunCommand(BackupArtCommands[line]);
+    }
+  }
+  console.PrintLine(kClosingLine);
+  console.RunCommand(PauseCommand);
+}
 
 }  // namespace keldomar
