@@ -3,8 +3,10 @@
 // only what changed, so one frame or one highlight move is one small buffer.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -36,17 +38,31 @@ class Renderer {
 
  private:
   struct Shown {
-    std::uint8_t ch = ' ';
+    std::uint8_t ch = ' ';  // code 0 is kept as the blank it shows
     std::uint8_t fg = 7;
     bool known = true;
   };
+  void Replay(const std::vector<ScreenOp>& ops, std::string& out);
+  void EraseAll(std::string& out);
+  void EraseTextRows(std::string& out);
+  void ScrollTextRows(int times, std::string& out);
+  void DrawCells(const Screen& screen, std::string& out);
+  void PlaceCursor(const Screen& screen, std::string& out);
+  void MoveTo(int row, int col, std::string& out);
+  void SetColour(int colour, std::string& out);
+  void SetBackground(std::string& out);
+  void SetCursorVisible(bool visible, std::string& out);
+  void ForgetTerminalState();
+  Shown& ShownAt(int row, int col) { return shown_[(row - 1) * kScreenCols + (col - 1)]; }
+
   std::array<Shown, kScreenRows * kScreenCols> shown_{};
   bool invalid_ = false;
   int cursor_row_ = 1;
   int cursor_col_ = 1;
-  bool cursor_known_ = true;
-  int cursor_visible_ = -1;  // -1 unknown, 0 hidden, 1 shown
-  int colour_ = -1;          // foreground last sent, -1 unknown
+  bool cursor_known_ = false;
+  int cursor_visible_ = -1;        // -1 unknown, 0 hidden, 1 shown
+  bool attributes_known_ = false;  // attributes reset and the black background sent
+  int colour_ = -1;                // foreground last sent, -1 unknown
 };
 
 }  // namespace keldomar

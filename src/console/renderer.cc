@@ -1,0 +1,239 @@
+#include "console/renderer.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+
+namespace keldomar {
+namespace {
+
+// The ANSI colour that means what each DOS colour number means (DOS 1 is blue, ANSI 1 red).
+constexpr int kAnsiForeground[16] = {
+    30,  // 0 black
+    34,  // 1 blue
+    32,  // 2 green
+    36,  // 3 cyan
+    31,  // 4 red
+    35,  // 5 magenta
+    33,  // 6 brown: the terminal's (dark) yellow
+    37,  // 7 light grey
+    90,  // 8 dark grey
+    94,  // 9 light blue
+    92,  // 10 light green
+    96,  // 11 light cyan
+    91,  // 12 light red
+    95,  // 13 light magenta
+    93,  // 14 yellow
+    97,  // 15 white
+};
+
+// Set every time the attributes are unknown; the background is always named outright as
+// black, never left to the terminal's default, so the screen looks the same on any theme.
+constexpr std::string_view kResetToBlack = "\x1b[0;40";
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";  // home, erase the whole display
+// Cursor to the last text cell, then erase from the top of the display up to it: row 25
+// stays as it was.
+constexpr std::string_view kEraseRows1To24 = "\x1b[24;80H\x1b[1J";
+constexpr std::string_view kTextRowsMargins = "\x1b[1;24r";  // scroll region rows 1-24
+constexpr std::string_view kToRow24 = "\x1b[24H";            // cursor to the region's bottom
+constexpr std::string_view kIndex =
+    "\x1b"
+    "D";                                              // down one row, scrolling there
+constexpr std::string_view kResetMargins = "\x1b[r";  // scroll region the whole screen
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+
+constexpr Cell kBlank{};
+
+}  // namespace
+
+std::string_view Renderer::EnterSequence() {
+  // Alternate screen, attributes reset with a black background, erased, cursor home.
+  return "\x1b[?1049h\x1b[0;40m\x1b[H\x1b[2J";
+}
+
+std::string_view Renderer::LeaveSequence() {
+  // Attributes reset, scroll margins reset, cursor shown, back to the normal screen.
+  return "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l";
+}
+
+std::string_view Renderer::CursorQuery() {
+  return "\x1b[6n";  // device status report: where is the cursor
+}
+
+std::string Renderer::Render(Screen& screen) {
+  std::string out;
+  const std::vector<ScreenOp> ops = screen.TakeOps();
+  if (invalid_) {
+    // A full erase covers whatever the ops would have moved or erased.
+    invalid_ = false;
+    EraseAll(out);
+  } else {
+    Replay(ops, out);
+  }
+  DrawCells(screen, out);
+  PlaceCursor(screen, out);
+  return out;
+}
+
+std::string Renderer::HandOver(Screen& screen) {
+  std::string out(kResetMargins);  // the command gets the whole screen to scroll
+  cursor_known_ = false;           // resetting the margins homes the cursor
+  out += Render(screen);
+  // Render leaves the cursor where the model has it; only its look is still to be set.
+  cursor_visible_ = -1;
+  SetCursorVisible(true, out);
+  SetColour(screen.foreground(), out);
+  for (Shown& cell : shown_) cell.known = false;
+  ForgetTerminalState();
+  return out;
+}
+
+void Renderer::Invalidate() {
+  invalid_ = true;
+  ForgetTerminalState();
+}
+
+void Renderer::ForgetTerminalState() {
+  cursor_known_ = false;
+  cursor_visible_ = -1;
+  attributes_known_ = false;
+  colour_ = -1;
+}
+
+void Renderer::Replay(const std::vector<ScreenOp>& ops, std::string& out) {
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    switch (ops[i].kind) {
+      case ScreenOp::Kind::kEraseAll:
+        EraseAll(out);
+        break;
+      case ScreenOp::Kind::kEraseTextRows:
+        EraseTextRows(out);
+        break;
+      case ScreenOp::Kind::kScrollTextRows: {
+        int times = 1;
+        while (i + 1 < ops.size() && ops[i + 1].kind == ScreenOp::Kind::kScrollTextRows) {
+          ++times;
+          ++i;
+        }
+        ScrollTextRows(times, out);
+        break;
+      }
+      case ScreenOp::Kind::kForget:
+        for (Shown& cell : shown_) cell.known = false;
+        break;
+    }
+  }
+}
+
+void Renderer::EraseAll(std::string& out) {
+  SetBackground(out);
+  out += kClearScreen;
+  shown_.fill(Shown{});
+  cursor_row_ = 1;
+  cursor_col_ = 1;
+  cursor_known_ = true;
+}
+
+void Renderer::EraseTextRows(std::string& out) {
+  SetBackground(out);
+  out += kEraseRows1To24;
+  std::fill(shown_.begin(), shown_.begin() + kLastTextRow * kScreenCols, Shown{});
+  cursor_row_ = kLastTextRow;
+  cursor_col_ = kScreenCols;
+  cursor_known_ = true;
+}
+
+void Renderer::ScrollTextRows(int times, std::string& out) {
+  // The terminal scrolls, not the renderer, so that what a command left on screen (cells
+  // the renderer does not know) moves up with the rest.
+  SetBackground(out);
+  out += kTextRowsMargins;
+  out += kToRow24;
+  for (int i = 0; i < times; ++i) out += kIndex;
+  out += kResetMargins;
+  cursor_known_ = false;
+  const int moved = std::min(times, kLastTextRow) * kScreenCols;
+  const auto text_end = shown_.begin() + kLastTextRow * kScreenCols;
+  std::move(shown_.begin() + moved, text_end, shown_.begin());
+  std::fill(text_end - moved, text_end, Shown{});
+}
+
+void Renderer::DrawCells(const Screen& screen, std::string& out) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const Cell& want = screen.At(row, col);
+      if (!want.known) continue;  // a command's output there stays as it is
+      const std::uint8_t ch = want.ch == 0 ? kBlank.ch : want.ch;
+      Shown& shown = ShownAt(row, col);
+      if (shown.known && shown.ch == ch && shown.fg == want.fg) continue;
+      MoveTo(row, col, out);
+      SetColour(want.fg, out);
+      out += Cp437ToUtf8(ch);
+      shown = Shown{ch, want.fg, true};
+      // After the last column the terminal waits to wrap; the next cell is always placed.
+      if (++cursor_col_ > kScreenCols) cursor_known_ = false;
+    }
+  }
+}
+
+void Renderer::PlaceCursor(const Screen& screen, std::string& out) {
+  int row = screen.row();
+  int col = screen.col();
+  if (col > kScreenCols) {
+    // Column 81 means the next character starts the next row: show the cursor there, as
+    // DOS does, unless that would be below the screen.
+    if (row < kScreenRows) {
+      ++row;
+      col = 1;
+    } else {
+      col = kScreenCols;
+    }
+  }
+  MoveTo(row, col, out);
+  SetCursorVisible(screen.mode() == kTextMode, out);
+}
+
+void Renderer::MoveTo(int row, int col, std::string& out) {
+  if (cursor_known_ && cursor_row_ == row && cursor_col_ == col) return;
+  out += "\x1b[";  // cursor position: row;col H
+  out += std::to_string(row);
+  if (col != 1) {
+    out += ';';
+    out += std::to_string(col);
+  }
+  out += 'H';
+  cursor_row_ = row;
+  cursor_col_ = col;
+  cursor_known_ = true;
+}
+
+void Renderer::SetColour(int colour, std::string& out) {
+  if (attributes_known_ && colour_ == colour) return;
+  if (!attributes_known_) {
+    out += kResetToBlack;
+    out += ';';
+  } else {
+    out += "\x1b[";  // select graphic rendition: the foreground only
+  }
+  out += std::to_string(kAnsiForeground[colour & 15]);
+  out += 'm';
+  attributes_known_ = true;
+  colour_ = colour;
+}
+
+void Renderer::SetBackground(std::string& out) {
+  if (attributes_known_) return;  // the background is black whenever attributes are known
+  out += kResetToBlack;
+  out += 'm';
+  attributes_known_ = true;
+  colour_ = -1;  // the terminal's default foreground, not a DOS colour
+}
+
+void Renderer::SetCursorVisible(bool visible, std::string& out) {
+  if (cursor_visible_ == static_cast<int>(visible)) return;
+  out += visible ? kShowCursor : kHideCursor;
+  cursor_visible_ = visible;
+}
+
+}  // namespace keldomar
