@@ -1,0 +1,155 @@
+#include "doscmd/dir_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "doscmd/command_line.h"
+#include "doscmd/dir_listing.h"
+#include "doscmd/dos_path.h"
+#include "doscmd/messages.h"
+#include "doscmd/output.h"
+#include "doscmd/terminal.h"
+#include "dosfs/find_name.h"
+#include "dosfs/wildcard.h"
+
+namespace doscmd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kAllFiles = "*.*";
+
+struct DirRequest {
+  fs::path folder = ".";
+  std::string pattern = std::string(kAllFiles);
+  bool wide = false;
+  bool paged = false;
+};
+
+// Stops after each full screen when asked to and standard output is a terminal.
+class Pager {
+ public:
+  explicit Pager(bool paged) {
+    if (!paged) return;
+    if (const std::optional<int> rows = TerminalRows()) page_ = std::max(1, *rows - 1);
+  }
+  void Line(const std::string& text) {
+    if (page_ > 0 && written_ == page_) {
+      Say(kPressAnyKey);
+      WaitForKey();
+      Say("\n");
+      written_ = 0;
+    }
+    SayLine(text);
+    ++written_;
+  }
+  void Lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) Line(line);
+  }
+
+ private:
+  int page_ = 0;  // 0: never stops
+  int written_ = 0;
+};
+
+// A pattern that names a folder lists the whole folder; one without a dot means any
+// extension, as `DIR E1L1` lists E1L1.MAP.
+void SetTarget(DirRequest& request, std::string_view arg) {
+  const fs::path path = dosfs::ResolveName(HostPath(arg));
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    request.folder = path;
+    return;
+  }
+  if (path.has_parent_path()) request.folder = path.parent_path();
+  request.pattern = path.filename().string();
+  if (request.pattern.find('.') == std::string::npos) request.pattern += ".*";
+}
+
+std::tm LocalTime(const fs::file_time_type& when) {
+  const auto system = std::chrono::file_clock::to_sys(when);
+  const std::time_t t = std::chrono::system_clock::to_time_t(system);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) local = std::tm{};
+  return local;
+}
+
+// Entries that match, in name order, without dot files (our own temporaries among them).
+std::vector<DirEntry> MatchingEntries(const DirRequest& request) {
+  std::vector<DirEntry> entries;
+  std::error_code ec;
+  fs::directory_iterator it(request.folder, ec);
+  if (ec) return entries;
+  for (const fs::directory_entry& found : it) {
+    const std::string name = found.path().filename().string();
+    if (name.starts_with('.') || !dosfs::MatchesWildcard(request.pattern, name)) continue;
+    DirEntry entry;
+    entry.name = name;
+    entry.folder = found.is_directory(ec);
+    if (!entry.folder) {
+      const std::uintmax_t size = found.file_size(ec);
+      entry.size = ec ? 0 : size;
+    }
+    const fs::file_time_type when = found.last_write_time(ec);
+    if (!ec) entry.modified = LocalTime(when);
+    entries.push_back(entry);
+  }
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    std::string x = a.name;
+    std::string y = b.name;
+    for (char& ch : x) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : y) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return x != y ? x < y : a.name < b.name;
+  });
+  return entries;
+}
+
+std::string FolderName(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(folder, ec);
+  if (ec) return folder.string();
+  std::string name = absolute.lexically_normal().string();
+  if (name.size() > 1 && name.ends_with('/')) name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+int RunDir(const std::vector<std::string>& args) {
+  DirRequest request;
+  bool have_target = false;
+  for (const std::string& arg : args) {
+    if (IsCommand(arg, "/W")) {
+      request.wide = true;
+    } else if (IsCommand(arg, "/P")) {
+      request.paged = true;
+    } else if (arg.starts_with('/')) {
+      SayLine(std::string(kInvalidSwitch) + arg);
+      return 1;
+    } else if (have_target) {
+      SayLine(kTooManyParameters);
+      return 1;
+    } else {
+      SetTarget(request, arg);
+      have_target = true;
+    }
+  }
+  Pager pager(request.paged);
+  pager.Lines(ListingHeader(FolderName(request.folder)));
+  const std::vector<DirEntry> entries = MatchingEntries(request);
+  if (entries.empty()) {
+    pager.Line(std::string(kFileNotFound));
+    return 1;
+  }
+  pager.Lines(request.wide ? WideListing(entries, kListingWidth) : LongListing(entries));
+  std::error_code ec;
+  const fs::space_info space = fs::space(request.folder, ec);
+  pager.Lines(ListingTotals(entries, ec ? 0 : space.available));
+  return 0;
+}
+
+}  // namespace doscmd

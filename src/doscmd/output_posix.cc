@@ -1,0 +1,25 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "doscmd/output.h"
+
+namespace doscmd {
+
+void Say(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    // Output that cannot be written has nowhere else to go; the command carries on, as
+    // DOS does with a screen that is not there.
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void SayLine(std::string_view text) {
+  Say(text);
+  Say("\n");
+}
+
+}  // namespace doscmd

@@ -1,0 +1,27 @@
+#pragma once
+// Finding what a command word names: a program or a batch file, matched as DOS matches
+// names, without regard to case.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace doscmd {
+
+// The program that `word` names in `folder`: an executable regular file called `word`, or
+// `word` with `.exe`, `.com` or `.sh` added, in any case (in that order of preference).
+std::optional<std::filesystem::path> FindProgramIn(const std::filesystem::path& folder,
+                                                   std::string_view word);
+
+// The batch file that `word` names in `folder`: `word` itself when it ends in `.bat`, else
+// `word.bat`, in any case.
+std::optional<std::filesystem::path> FindBatchFileIn(const std::filesystem::path& folder,
+                                                     std::string_view word);
+
+// The folders of a PATH value, in order; empty entries (the current folder, which is
+// searched first anyway) are left out.
+std::vector<std::filesystem::path> SplitSearchPath(std::string_view path);
+
+}  // namespace doscmd

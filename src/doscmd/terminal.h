@@ -1,0 +1,25 @@
+#pragma once
+// The little that doscmd asks of the terminal: one key without echo, and its height.
+
+#include <optional>
+#include <string>
+
+namespace doscmd {
+
+// Rows of a screen page; the DOS height when the terminal does not say.
+inline constexpr int kDefaultRows = 25;
+
+// Waits for one key on standard input without echoing it. From a terminal: one key press,
+// read in non-canonical mode that is left again at once. From a pipe or file: one byte.
+// At end of input it returns at once.
+void WaitForKey();
+
+// One line typed at the prompt, without its line end; nothing at end of input. Reads
+// byte by byte, so that what follows stays for the programs that the line starts.
+std::optional<std::string> ReadInputLine();
+
+// The rows of the terminal on standard output (kDefaultRows when it does not tell), or
+// nothing when standard output is not a terminal.
+std::optional<int> TerminalRows();
+
+}  // namespace doscmd

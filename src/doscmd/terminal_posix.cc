@@ -1,0 +1,146 @@
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "doscmd/key_bytes.h"
+#include "doscmd/terminal.h"
+
+namespace doscmd {
+namespace {
+
+// The rest of an escape sequence or character follows its first byte at once; a lone
+// Escape is one key.
+constexpr int kRestOfKeyMs = 50;
+
+volatile sig_atomic_t g_caught_signal = 0;
+
+void NoteSignal(int sig) {
+  g_caught_signal = sig;
+}
+
+// While the terminal is out of its usual mode, a signal that would end the program only
+// interrupts the read, so that the terminal is put back before the program ends.
+class SignalCatch {
+ public:
+  SignalCatch() {
+    g_caught_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the read must return
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      installed_[i] = sigaction(kSignals[i], &action, &old_[i]) == 0;
+    }
+  }
+  SignalCatch(const SignalCatch&) = delete;
+  SignalCatch& operator=(const SignalCatch&) = delete;
+  ~SignalCatch() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      if (installed_[i]) sigaction(kSignals[i], &old_[i], nullptr);
+    }
+  }
+  int caught() const { return g_caught_signal; }
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  std::array<struct sigaction, 3> old_{};
+  std::array<bool, 3> installed_{};
+};
+
+class KeyMode {
+ public:
+  explicit KeyMode(const termios& saved) : saved_(saved) {
+    termios raw = saved;
+    // No line editing, no echo, and Ctrl-C is a key like any other.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    active_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+  }
+  KeyMode(const KeyMode&) = delete;
+  KeyMode& operator=(const KeyMode&) = delete;
+  // TCSANOW keeps keys typed ahead for whoever reads next.
+  ~KeyMode() {
+    if (active_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  }
+
+ private:
+  termios saved_;
+  bool active_ = false;
+};
+
+// One byte, or nothing at end of input, on error, or when a signal came.
+std::optional<char> ReadByte(const SignalCatch* signals) {
+  char byte = 0;
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR && (signals == nullptr || signals->caught() == 0)) continue;
+    return std::nullopt;
+  }
+}
+
+bool MoreWithin(int ms) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    const int n = poll(&fd, 1, ms);
+    if (n < 0 && errno == EINTR) return false;
+    return n > 0;
+  }
+}
+
+void ReadOneKey(const SignalCatch& signals) {
+  std::string key;
+  do {
+    const std::optional<char> byte = ReadByte(&signals);
+    if (!byte) return;
+    key.push_back(*byte);
+  } while (!KeyComplete(key) && MoreWithin(kRestOfKeyMs));
+}
+
+}  // namespace
+
+void WaitForKey() {
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+    ReadByte(nullptr);  // not a terminal: one byte of the pipe or file
+    return;
+  }
+  int caught = 0;
+  {
+    SignalCatch signals;
+    KeyMode mode(saved);
+    ReadOneKey(signals);
+    caught = signals.caught();
+  }
+  // The terminal is back as it was; now the signal may do what it would have done.
+  if (caught != 0) raise(caught);
+}
+
+std::optional<std::string> ReadInputLine() {
+  std::string line;
+  for (;;) {
+    const std::optional<char> byte = ReadByte(nullptr);
+    if (!byte) return line.empty() ? std::nullopt : std::optional<std::string>(line);
+    if (*byte == '\n') break;
+    line.push_back(*byte);
+  }
+  if (line.ends_with('\r')) line.pop_back();
+  return line;
+}
+
+std::optional<int> TerminalRows() {
+  if (!isatty(STDOUT_FILENO)) return std::nullopt;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return kDefaultRows;
+  return static_cast<int>(size.ws_row);
+}
+
+}  // namespace doscmd

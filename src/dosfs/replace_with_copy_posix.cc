@@ -1,0 +1,57 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "dosfs/find_name.h"
+#include "dosfs/replace_file.h"
+
+namespace dosfs {
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+class SourceFile {
+ public:
+  explicit SourceFile(const std::filesystem::path& path)
+      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw FileError(errno, "open source");
+  }
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+  ~SourceFile() { close(fd_); }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+void ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem::path& target) {
+  SourceFile in(source);
+  struct stat st {};
+  if (fstat(in.fd(), &st) != 0) throw FileError(errno, "read");
+  if (S_ISDIR(st.st_mode)) throw FileError(EISDIR, "open source");
+  ReplacementFile out(target);
+  struct stat existing {};
+  if (stat(out.target().c_str(), &existing) != 0) {
+    // A new file keeps the source's permission bits, so a copied program stays runnable.
+    if (chmod(out.temporary().c_str(), st.st_mode & 07777) != 0) throw FileError(errno, "write");
+  }
+  std::string chunk(kChunk, '\0');
+  for (;;) {
+    const ssize_t n = read(in.fd(), chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(errno, "read");
+    }
+    if (n == 0) break;
+    out.Write(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+  }
+  out.Commit();
+}
+
+}  // namespace dosfs
