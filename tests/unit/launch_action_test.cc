@@ -1,0 +1,160 @@
+// Menu items 1, 2 and 3 on a real console: the lines they run, in order, and the display
+// mode they leave.
+
+#include <gtest/gtest.h>
+
+#include "action_fixture.h"
+#include "launch/patched_launch.h"
+#include "launch/plain_launch.h"
+#include "support/screen_text.h"
+
+namespace keldomar {
+namespace {
+
+using testing::Lines;
+using testing::RowText;
+
+const std::string kCopy000 = "copy tiles000.new tiles000.art";
+const std::string kCopy006 = "copy tiles006.new tiles006.art";
+const std::string kCopy009 = "copy tiles009.new tiles009.art";
+const std::string kListing = "DIR *.MAP /W /P";
+
+struct Case {
+  const char* name;
+  std::string keys;
+  Lines lines;
+};
+
+using LaunchTest = testing::ActionFixture;
+
+TEST_F(LaunchTest, PatchedWithoutMapPausesBeforeTheGameAndKeepsTheMode) {
+  for (int mode : {9, 0}) {
+    SCOPED_TRACE(mode);
+    testing::FakeTerminal keys;
+    testing::RecordingRunner lines;
+    Console fresh(keys, lines);
+    fresh.SetDisplayMode(mode);
+    fresh.SetForeground(6);
+    LaunchPatched(fresh);
+    EXPECT_EQ(lines.lines(),
+              (Lines{kCopy000, kCopy006, kCopy009, "pause", "duke3d /xgungame.con"}));
+    EXPECT_EQ(fresh.screen().mode(), mode);
+  }
+}
+
+TEST_F(LaunchTest, PatchedWithoutMapHeadingIsInColour7) {
+  terminal.set_interactive(true);
+  terminal.set_cursor_after_command(10, 1);
+  console.SetForeground(6);
+  LaunchPatched(console);
+  EXPECT_EQ(RowText(console.screen(), 1), "launching KELDOMAR without a user MAP");
+  EXPECT_EQ(console.screen().At(1, 1).fg, 7);
+}
+
+TEST_F(LaunchTest, PatchedWithMapRunsCopiesGameThenPause) {
+  const std::string longest(98, 'm');
+  const Case cases[] = {
+      {"go back", "EXIT\r", {}},
+      {"listing then name",
+       "?\rE1L1.MAP\r",
+       {kListing, kCopy000, kCopy006, kCopy009, "duke3d -map E1L1.MAP /xgungame.con", "pause"}},
+      {"empty name", "\r", {kCopy000, kCopy006, kCopy009, "duke3d -map  /xgungame.con", "pause"}},
+      {"case and path kept",
+       "Maps\\My.Map\r",
+       {kCopy000, kCopy006, kCopy009, "duke3d -map Maps\\My.Map /xgungame.con", "pause"}},
+      {"98 characters",
+       longest + "\r",
+       {kCopy000, kCopy006, kCopy009, "duke3d -map " + longest + " /xgungame.con", "pause"}},
+      {"99 characters refused", longest + "m\rExit\r", {}},
+      {"listings then go back", "?\r?\rexit\r", {kListing, kListing}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeTerminal keys;
+    testing::RecordingRunner lines;
+    Console fresh(keys, lines);
+    fresh.SetDisplayMode(9);
+    keys.Type(c.keys);
+    SelectMapAndLaunch(fresh);
+    EXPECT_EQ(lines.lines(), c.lines);
+    EXPECT_EQ(fresh.screen().mode(), kTextMode);
+  }
+}
+
+TEST_F(LaunchTest, RefusedNamesRunNothingAndAskAgain) {
+  const std::string refused[] = {
+      "a>b",
+      "a|b",
+      "a&b",
+      "a^b",
+      "%x%",
+      "a!b",
+      "\"a b\"",
+      "(a)",
+      "a;b",
+      "\"a,b\"",
+      "a=b",
+      "a`b",
+      "\"a\tb\"",
+      "x\xC2\xA0",
+      "a b",
+      "-x",
+      "/x",
+      "maps\\",
+      std::string(99, 'm'),
+  };
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    testing::FakeTerminal keys;
+    testing::RecordingRunner lines;
+    Console fresh(keys, lines);
+    keys.Type(name + "\rEXIT\r");
+    SelectMapAndLaunch(fresh);
+    EXPECT_EQ(lines.lines(), Lines{});
+  }
+}
+
+TEST_F(LaunchTest, PlainLaunchAnswers) {
+  const std::string longest(112, 'm');
+  const Case cases[] = {
+      {"n", "n\r", {"duke3d"}},
+      {"N", "N\r", {"duke3d"}},
+      {"Y and a name", "Y\rE1L1.MAP\r", {"duke3d -map E1L1.MAP", "pause"}},
+      {"y and Enter", "y\r\r", {"duke3d -map ", "pause"}},
+      {"Y and a listing", "Y\r?\rx.map\r", {kListing, "duke3d -map x.map", "pause"}},
+      {"Y and Exit", "Y\rExit\r", {}},
+      {"112 characters", "y\r" + longest + "\r", {"duke3d -map " + longest, "pause"}},
+      {"113 characters refused", "y\r" + longest + "m\rEXIT\r", {}},
+      {"refused then a name", "y\r-net\rx\r", {"duke3d -map x", "pause"}},
+      {"yes", "yes\r", {}},
+      {"no", "no\r", {}},
+      {"other letter", "x\r", {}},
+      {"space alone", " \r", {}},
+      {"Enter alone", "\r", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeTerminal keys;
+    testing::RecordingRunner lines;
+    Console fresh(keys, lines);
+    fresh.SetDisplayMode(9);
+    keys.Type(c.keys);
+    LaunchPlain(fresh);
+    EXPECT_EQ(lines.lines(), c.lines);
+    EXPECT_EQ(fresh.screen().mode(), kTextMode);
+  }
+}
+
+TEST_F(LaunchTest, PlainLaunchScreen) {
+  console.SetDisplayMode(9);
+  Run(LaunchPlain, "Y\rEXIT\r");
+  const Screen& screen = console.screen();
+  EXPECT_EQ(RowText(screen, 1), "Launching regular Duke3D");
+  EXPECT_EQ(RowText(screen, 2), "Use a map? Y");
+  EXPECT_EQ(RowText(screen, 3), "Type 'EXIT' to go back, '?' to view maps");
+  EXPECT_EQ(RowText(screen, 4), "What map do you want to use ? EXIT");
+  EXPECT_EQ(screen.At(3, 1).fg, 7);
+}
+
+}  // namespace
+}  // namespace keldomar
