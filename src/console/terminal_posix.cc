@@ -1,0 +1,146 @@
+#include "console/terminal_posix.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "console/renderer.h"
+
+namespace keldomar {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+constexpr std::size_t kReadChunk = 4096;
+
+// Raw mode derived from the mode found: bytes as typed, one at a time, no echo, Ctrl-C and
+// Ctrl-S as keys. Output processing stays as it was.
+termios RawMode(termios mode) {
+  mode.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT);
+  mode.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal() {
+  if (isatty(kIn)) {
+    termios found;
+    if (tcgetattr(kIn, &found) == 0) saved_ = found;
+  }
+  EnterRawMode();
+  Write(Renderer::EnterSequence());
+}
+
+void PosixTerminal::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  Write(Renderer::LeaveSequence());
+  // TCSANOW, never TCSAFLUSH: keys typed ahead belong to whoever reads next.
+  if (saved_) tcsetattr(kIn, TCSANOW, &*saved_);
+  signals_.Restore();
+}
+
+void PosixTerminal::EnterRawMode() {
+  if (!saved_) return;
+  const termios raw = RawMode(*saved_);
+  // A terminal that refuses raw mode still works, echoing and by lines, and the mode found
+  // is still what Restore puts back.
+  tcsetattr(kIn, TCSANOW, &raw);
+}
+
+void PosixTerminal::Write(std::string_view bytes) {
+  while (!bytes.empty() && !output_lost_) {
+    const ssize_t written = write(kOut, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Someone made the terminal non-blocking: wait until it takes more.
+      pollfd out{kOut, POLLOUT, 0};
+      if (poll(&out, 1, -1) < 0 && errno != EINTR) output_lost_ = true;
+    } else {
+      // EIO, EPIPE, EFBIG, ...: nobody can see the screen any more.
+      output_lost_ = true;
+    }
+  }
+}
+
+InputStatus PosixTerminal::WaitInput(std::string& bytes, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (output_lost_ || TerminateRequested()) return InputStatus::kTerminate;
+    if (TakeInterrupt()) return InputStatus::kInterrupt;
+    if (TakeResized()) return InputStatus::kResized;
+    if (input_ended_) return InputStatus::kEndOfInput;
+    switch (WaitForEvent(kIn, timeout_ms < 0 ? -1 : MillisecondsLeft(deadline))) {
+      case WaitResult::kReady:
+        if (const InputStatus status = Read(bytes); status != InputStatus::kTimeout) {
+          return status;
+        }
+        break;
+      case WaitResult::kTimeout:
+        return InputStatus::kTimeout;
+      case WaitResult::kSignal:
+        break;  // the notes are read at the top
+      case WaitResult::kError:
+        input_ended_ = true;  // standard input closed (EBADF) or unusable
+        break;
+    }
+  }
+}
+
+// kTimeout here means "nothing read, wait again".
+InputStatus PosixTerminal::Read(std::string& bytes) {
+  char buffer[kReadChunk];
+  const ssize_t got = read(kIn, buffer, sizeof buffer);
+  if (got > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    return InputStatus::kBytes;
+  }
+  if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+    return InputStatus::kTimeout;
+  }
+  // End of file, or EIO from a terminal that hung up.
+  input_ended_ = true;
+  return InputStatus::kEndOfInput;
+}
+
+std::optional<TerminalSize> PosixTerminal::Size() {
+  for (int fd : {kOut, kIn}) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      return TerminalSize{size.ws_row, size.ws_col};
+    }
+  }
+  return std::nullopt;
+}
+
+void PosixTerminal::HandOver() {
+  if (saved_) tcsetattr(kIn, TCSANOW, &*saved_);  // a refusal leaves raw mode; no harm
+  SignalHandling::LetCommandHaveInterrupt();
+}
+
+void PosixTerminal::TakeBack() {
+  // Raw mode first, so that a Ctrl-C typed from here on is a key, not a signal.
+  EnterRawMode();
+  SignalHandling::TakeBackInterrupt();
+}
+
+bool PosixTerminal::IsInteractive() const {
+  return isatty(kIn) && isatty(kOut);
+}
+
+}  // namespace keldomar

@@ -1,0 +1,47 @@
+#pragma once
+// The terminal back end on a POSIX tty: standard input and output, raw mode, the program's
+// screen on the alternate screen, and the signals that reach the terminal's user.
+
+#include <termios.h>
+
+#include <optional>
+
+#include "console/signals_posix.h"
+#include "console/terminal_port.h"
+
+namespace keldomar {
+
+class PosixTerminal : public TerminalPort {
+ public:
+  // Saves the terminal's mode and puts it in raw mode (when standard input is a terminal),
+  // catches the signals, and opens the program's screen. Keys typed ahead are kept.
+  PosixTerminal();
+  ~PosixTerminal() override { Restore(); }
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+  // Leaves the program's screen and gives back the mode and signal handling found; later
+  // calls do nothing. Every ending goes through here.
+  void Restore();
+
+  // A terminal that is gone (EIO, EPIPE) is not an error here: the next wait says
+  // kTerminate.
+  void Write(std::string_view bytes) override;
+  InputStatus WaitInput(std::string& bytes, int timeout_ms) override;
+  std::optional<TerminalSize> Size() override;
+  void HandOver() override;
+  void TakeBack() override;
+  bool IsInteractive() const override;
+
+ private:
+  void EnterRawMode();
+  InputStatus Read(std::string& bytes);
+
+  SignalHandling signals_;
+  std::optional<termios> saved_;  // the mode found, when standard input is a terminal
+  bool restored_ = false;
+  bool output_lost_ = false;
+  bool input_ended_ = false;
+};
+
+}  // namespace keldomar
