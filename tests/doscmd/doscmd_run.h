@@ -1,0 +1,56 @@
+#pragma once
+// Running the real doscmd in a folder of its own, for tests that describe a case as data:
+// the files before, the command, the output, the files after.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace doscmd::testing {
+
+// A fresh folder under the system's temporary folder, removed with all it holds.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct DoscmdRun {
+  std::string output;  // standard output and standard error, interleaved
+  int exit_code = -1;  // 128 + signal when a signal ended it; -1 when it had to be killed
+};
+
+struct DoscmdOptions {
+  std::optional<std::string> input;  // standard input; nothing: /dev/null
+  std::vector<std::pair<std::string, std::string>> set_env;
+};
+
+// Runs doscmd with `args` in `folder` in a process group of its own, and waits for it (at
+// most a few seconds: a doscmd still waiting then is killed and the test fails).
+DoscmdRun RunDoscmd(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                    const DoscmdOptions& options = {});
+
+// Writes `content` to `path`, creating its folders; `mode` sets the permission bits.
+void WriteFile(const std::filesystem::path& path, const std::string& content,
+               std::optional<unsigned> mode = std::nullopt);
+
+// The content of `path`, or nothing when it cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Every file under `folder` (relative path to content), folders shown as "name/" with an
+// empty content, dot files included.
+std::map<std::string, std::string> FolderContent(const std::filesystem::path& folder);
+
+// Copies the game stand-in that logs its arguments into `folder` as `name`.
+void InstallGameRecorder(const std::filesystem::path& folder, const std::string& name);
+
+}  // namespace doscmd::testing
