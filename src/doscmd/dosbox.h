@@ -1,0 +1,53 @@
+#pragma once
+// Running a DOS program in DOSBox. The pure part: the arguments, the checks on the command
+// tail and the place of the player's own DOSBox settings. The part that starts DOSBox is
+// platform code.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace doscmd {
+
+// The longest command tail DOS hands to a program (127 bytes less the closing CR).
+inline constexpr std::size_t kMaxDosTail = 126;
+
+// The player's message when DOSBox is not installed.
+std::string DosBoxMissingMessage(std::string_view program);
+
+// The player's message when `tail` is longer than DOS takes.
+std::string TailTooLongMessage(std::string_view program, std::string_view tail);
+
+// `text` as a line of DOSBox's shell that reaches the program unchanged: `%` doubled,
+// since that shell expands variables in its start-up commands.
+std::string DosShellText(std::string_view text);
+
+// The arguments after DOSBox's own name: the current folder as drive C:, `program` started
+// there with `tail`, and DOSBox closed when it ends. `config_file`, when given, is the only
+// settings file DOSBox reads; without it DOSBox finds the player's own settings itself.
+std::vector<std::string> DosBoxArguments(std::string_view program, std::string_view tail,
+                                         const std::optional<std::string>& config_file);
+
+// The settings file DOSBox reads, and writes anew when it is missing, for the player
+// whose home folder is `home`, from the first line of `dosbox -version`
+// ("DOSBox version 0.74-3, ..."). Nothing when the version cannot be read from it.
+std::optional<std::filesystem::path> PlayerConfigFile(const std::filesystem::path& home,
+                                                      std::string_view version_text);
+
+// The settings file that DOSBox looks for in its current folder before the player's own.
+inline constexpr std::string_view kLocalConfigName = "dosbox.conf";
+
+// DOSBox on `search_path` (a PATH value), if any.
+std::optional<std::filesystem::path> FindDosBox(std::string_view search_path);
+
+// What `dosbox -version` writes to standard output; empty when it cannot be run.
+std::string DosBoxVersionText(const std::filesystem::path& dosbox);
+
+// The file to give DOSBox as its only settings so that it reads and writes none of its
+// own (an empty one).
+std::string EmptyConfigFile();
+
+}  // namespace doscmd
