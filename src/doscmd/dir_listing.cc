@@ -13,7 +13,7 @@ constexpr std::size_t kTimeColumns = 8;
 constexpr std::size_t kWideColumn = 16;
 constexpr std::size_t kCountColumns = 9;
 constexpr std::size_t kTotalColumns = 32;
-constexpr const char* kFolderMark = "    <DIR>     ";
+constexpr const char* kFolderMark = "     <DIR>    ";
 
 std::string PadRight(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');

@@ -1,0 +1,159 @@
+// `DIR` through the real doscmd, on a fixture folder made for each test.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <regex>
+
+#include "doscmd/doscmd_run.h"
+#include "support/pty_session.h"
+
+namespace doscmd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 24 December 2026, 13:05 UTC; the listings are read with TZ=UTC.
+constexpr std::time_t kFixtureTime = 1798117500;
+
+void SetTime(const fs::path& path) {
+  const timespec times[2] = {{kFixtureTime, 0}, {kFixtureTime, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+class DirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, size] :
+         std::vector<std::pair<std::string, std::size_t>>{{"e1l1.map", 1234},
+                                                          {"E2L1.MAP", 20},
+                                                          {"DESERT.MAP", 1000000},
+                                                          {"x.mapx", 5},
+                                                          {"map", 3},
+                                                          {".e3l1.map.tmp", 1}}) {
+      WriteFile(folder_.path() / name, std::string(size, 'm'));
+      SetTime(folder_.path() / name);
+    }
+    fs::create_directory(folder_.path() / "Maps");
+    SetTime(folder_.path() / "Maps");
+  }
+  DoscmdRun Dir(const std::string& line) {
+    return RunDoscmd(folder_.path(), {"/C", line}, {std::nullopt, {{"TZ", "UTC"}}});
+  }
+  // The listing without its header and its last line (the free space, which varies).
+  std::string Body(const DoscmdRun& run) {
+    const std::string header = "\n Directory of " + folder_.path().string() + "\n\n";
+    EXPECT_TRUE(run.output.starts_with(header)) << run.output;
+    std::string body = run.output.substr(std::min(header.size(), run.output.size()));
+    const std::regex free_line(R"(        1 dir\(s\) +[0-9,]+ bytes free\n$)");
+    std::smatch found;
+    if (std::regex_search(body, found, free_line)) body.resize(body.size() - found.length());
+    return body;
+  }
+  TempFolder folder_;
+};
+
+TEST_F(DirTest, LongListingShowsEntriesInDosColumnsAndTotals) {
+  const DoscmdRun run = Dir("DIR");
+  EXPECT_EQ(Body(run),
+            "DESERT   MAP     1,000,000 12-24-26   1:05p\n"
+            "e1l1     map         1,234 12-24-26   1:05p\n"
+            "E2L1     MAP            20 12-24-26   1:05p\n"
+            "map                      3 12-24-26   1:05p\n"
+            "Maps             <DIR>     12-24-26   1:05p\n"
+            "x.mapx                   5 12-24-26   1:05p\n"
+            "        5 file(s)      1,001,262 bytes\n");
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("1 dir\\(s\\) +[0-9,]+ bytes free\n$")))
+      << run.output;
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST_F(DirTest, MatchesDosWildcardsWithoutCase) {
+  struct Case {
+    std::string line;
+    std::string names;  // the wide listing's lines
+  };
+  const std::vector<Case> cases = {
+      {"DIR *.MAP /W", "DESERT.MAP      e1l1.map        E2L1.MAP\n"},
+      {"DIR*.MAP/W", "DESERT.MAP      e1l1.map        E2L1.MAP\n"},
+      {"dir *.map /w", "DESERT.MAP      e1l1.map        E2L1.MAP\n"},
+      {"DIR E?L1.MAP /W", "e1l1.map        E2L1.MAP\n"},
+      {"DIR map /W", "map\n"},  // a name without extension means any extension
+      {"DIR /W",
+       "DESERT.MAP      e1l1.map        E2L1.MAP        map             [Maps]\n"
+       "x.mapx\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const DoscmdRun run = Dir(c.line);
+    const std::string body = Body(run);
+    const std::size_t totals = body.rfind('\n', body.find(" file(s)"));
+    EXPECT_EQ(body.substr(0, totals == std::string::npos ? 0 : totals + 1), c.names);
+    EXPECT_EQ(run.exit_code, 0);
+  }
+}
+
+TEST_F(DirTest, NothingMatchingSaysFileNotFound) {
+  const DoscmdRun run = Dir("DIR *.XYZ /W /P");
+  EXPECT_EQ(run.output, "\n Directory of " + folder_.path().string() + "\n\nFile not found\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST_F(DirTest, BadArgumentsAreRefused) {
+  EXPECT_EQ(Dir("DIR /X").output, "Invalid switch - /X\n");
+  EXPECT_EQ(Dir("DIR *.MAP *.CON").output, "Too many parameters\n");
+}
+
+TEST_F(DirTest, FolderNamedListsItsContent) {
+  WriteFile(folder_.path() / "Maps" / "inner.map", "x");
+  const std::string output = Dir("DIR maps /W").output;
+  EXPECT_NE(output.find(" Directory of " + (folder_.path() / "Maps").string() + "\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\ninner.map\n"), std::string::npos) << output;
+}
+
+class DirPagingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 30; ++i)
+      WriteFile(folder_.path() / ("m" + std::to_string(i) + ".map"), "x");
+  }
+  TempFolder folder_;
+};
+
+TEST_F(DirPagingTest, WithoutTerminalItDoesNotStop) {
+  const DoscmdRun run = RunDoscmd(folder_.path(), {"/C", "DIR *.MAP /P"});
+  EXPECT_EQ(run.output.find("Press any key"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("30 file(s)"), std::string::npos) << run.output;
+}
+
+TEST_F(DirPagingTest, InTerminalItStopsAfterEachScreen) {
+  using keldomar::testing::PtyOptions;
+  using keldomar::testing::PtySession;
+  PtyOptions options;
+  options.argv = {DOSCMD_BIN, "/C", "DIR *.MAP /P"};
+  options.cwd = folder_.path().string();
+  options.rows = 10;
+  PtySession session(options);
+  // 3 header lines and 30 entries and 2 totals: pages of 9 lines stop 3 times.
+  for (int stop = 1; stop <= 3; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    ASSERT_TRUE(session.WaitUntil([&] {
+      return session.RowText(10) == "Press any key to continue . . .";
+    })) << session.Dump();
+    EXPECT_FALSE(session.exited());
+    EXPECT_EQ(session.output().find("file(s)"), std::string::npos);
+    session.Type(stop == 2 ? "\x1b[A" : "%");  // an arrow is one key too
+  }
+  EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
+  EXPECT_NE(session.output().find("30 file(s)"), std::string::npos);
+  EXPECT_EQ(session.output().find('%'), std::string::npos) << "keys are not echoed";
+  EXPECT_EQ(session.output().find("[A"), std::string::npos) << "an arrow is taken whole";
+  EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
+}
+
+}  // namespace
+}  // namespace doscmd::testing
