@@ -82,6 +82,8 @@ class PtySession {
   // The whole screen, one line per row with its number, for failure messages.
   std::string Dump() const;
 
+  int rows() const { return options_.rows; }
+  int cols() const { return options_.cols; }
   int cursor_row() const;  // from 1
   int cursor_col() const;  // from 1
   bool cursor_visible() const { return cursor_visible_; }

@@ -1,0 +1,98 @@
+#include "support/game_folder.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "gtest/gtest.h"
+
+namespace keldomar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+GameFolder::GameFolder() {
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/keldomar-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "mkdtemp " << pattern << ": " << std::strerror(errno);
+    return;
+  }
+  root_ = pattern;
+  game_ = root_ + "/game";
+  game_log_ = root_ + "/game_runs.log";
+  command_log_ = root_ + "/command_lines.log";
+
+  std::error_code error;
+  fs::copy(fs::path(FIXTURES_DIR) / "game", game_, fs::copy_options::recursive, error);
+  EXPECT_FALSE(error) << "copying the fixture game folder: " << error.message();
+  fs::copy_file(fs::path(FIXTURES_DIR) / "bin" / "duke3d_recorder", fs::path(game_) / "duke3d",
+                error);
+  EXPECT_FALSE(error) << "installing the recording game: " << error.message();
+}
+
+GameFolder::~GameFolder() {
+  if (root_.empty()) return;
+  std::error_code error;
+  fs::remove_all(root_, error);
+}
+
+std::string GameFolder::PathOf(std::string_view name) const {
+  return game_ + "/" + std::string(name);
+}
+
+std::optional<std::string> GameFolder::Read(std::string_view name) const {
+  std::ifstream in(PathOf(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void GameFolder::Write(std::string_view name, std::string_view content) const {
+  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  EXPECT_TRUE(out.good()) << "writing " << PathOf(name);
+}
+
+std::vector<std::string> GameFolder::GameRuns() const {
+  return Lines(game_log_);
+}
+
+std::vector<std::string> GameFolder::CommandLines() const {
+  return Lines(command_log_);
+}
+
+PtyOptions GameFolder::KeldomarOptions() const {
+  PtyOptions options = KeldomarOptionsWithoutComspec();
+  options.set_env.emplace_back("COMSPEC", std::string(FIXTURES_DIR) + "/bin/comspec_recorder");
+  return options;
+}
+
+PtyOptions GameFolder::KeldomarOptionsWithoutComspec() const {
+  PtyOptions options;
+  options.argv = {KELDOMAR_BIN};
+  options.cwd = game_;
+  options.unset_env = {"COMSPEC"};
+  options.set_env = {{"TERM", "xterm-256color"},
+                     {"DOSCMD_BIN", DOSCMD_BIN},
+                     {"KELDOMAR_TEST_LOG", game_log_},
+                     {"KELDOMAR_COMSPEC_LOG", command_log_}};
+  return options;
+}
+
+}  // namespace keldomar::testing
