@@ -1,0 +1,80 @@
+#pragma once
+// Steps that the end-to-end tests of menu items 1 to 6 share: choosing an item, answering
+// a prompt once it stands, and getting through the interpreter's pause.
+
+#include <string>
+#include <string_view>
+
+#include "gtest/gtest.h"
+#include "support/menu_screen.h"
+#include "support/pty_session.h"
+
+namespace keldomar::testing {
+
+inline constexpr std::string_view kMapHint = "Type 'EXIT' to go back, '?' to view maps";
+inline constexpr std::string_view kMapPrompt = "What map do you want to use ? ";
+inline constexpr std::string_view kUseMapPrompt = "Use a map? ";
+inline constexpr std::string_view kPauseText = "Press any key to continue . . .";
+
+// Rows of the screen whose text is exactly `text`.
+inline int CountRows(const PtySession& session, std::string_view text) {
+  int count = 0;
+  for (int row = 1; row <= 25; ++row) count += session.RowText(row) == text ? 1 : 0;
+  return count;
+}
+
+// The first row whose text begins with `text`; 0 when none does.
+inline int RowStarting(const PtySession& session, std::string_view text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (session.RowText(row).rfind(text, 0) == 0) return row;
+  }
+  return 0;
+}
+
+// True when the cursor stands right after `prompt` at the start of its row: the program
+// is waiting for an answer to it.
+inline bool AtPrompt(const PtySession& session, std::string_view prompt) {
+  const std::string row = session.RowText(session.cursor_row());
+  return session.cursor_col() == static_cast<int>(prompt.size()) + 1 &&
+         row.size() <= prompt.size() &&
+         row + std::string(prompt.size() - row.size(), ' ') == prompt;
+}
+
+// Waits for the menu, then chooses `item` with Down and Enter.
+inline ::testing::AssertionResult ChooseItem(PtySession& session, int item) {
+  if (!WaitForMenu(session)) return ::testing::AssertionFailure() << "no menu\n" << session.Dump();
+  for (int i = 1; i < item; ++i) session.Type(kDown);
+  session.Type(kEnter);
+  return ::testing::AssertionSuccess();
+}
+
+// Waits until `prompt` waits for an answer at the cursor, then types `answer` and Enter.
+inline ::testing::AssertionResult Answer(PtySession& session, std::string_view prompt,
+                                         std::string_view answer) {
+  if (!session.WaitUntil([&] { return AtPrompt(session, prompt); })) {
+    return ::testing::AssertionFailure() << "no prompt \"" << prompt << "\"\n" << session.Dump();
+  }
+  session.Type(answer);
+  session.Type(kEnter);
+  return ::testing::AssertionSuccess();
+}
+
+// Waits for the interpreter's pause and presses a key.
+inline ::testing::AssertionResult GetThroughPause(PtySession& session) {
+  if (!session.WaitUntil([&] { return AtPrompt(session, kPauseText); })) {
+    return ::testing::AssertionFailure() << "no pause\n" << session.Dump();
+  }
+  session.Type(" ");
+  return ::testing::AssertionSuccess();
+}
+
+// Waits for the menu to come back after an action; the cursor shows only in text mode.
+inline ::testing::AssertionResult BackAtMenu(PtySession& session, int mode) {
+  if (!WaitForMenu(session)) return ::testing::AssertionFailure() << "no menu\n" << session.Dump();
+  if (session.cursor_visible() != (mode == 0)) {
+    return ::testing::AssertionFailure() << "menu not in mode " << mode << "\n" << session.Dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace keldomar::testing
