@@ -1,0 +1,185 @@
+// The DOS game reached through DOSBox by the real doscmd: a stand-in DOS program of our own
+// records the command tail DOS gave it. DOSBox runs without a window (SDL's dummy drivers)
+// and with a home folder of the test's own, so no player's settings are ever read or
+// written. Every run is bounded by RunDoscmd's deadline, after which doscmd's process
+// group (DOSBox with it) is killed.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "doscmd/dosbox.h"
+#include "doscmd/doscmd_run.h"
+#include "gtest/gtest.h"
+
+namespace doscmd {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DoscmdOptions;
+using testing::DoscmdRun;
+using testing::FolderContent;
+using testing::ReadFile;
+using testing::RunDoscmd;
+using testing::TempFolder;
+using testing::WriteFile;
+
+const fs::path kDosFixtures = fs::path(FIXTURES_DIR) / "dos";
+constexpr const char* kTailFile = "TAIL.TXT";
+
+std::string SystemPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "";
+}
+
+class DosBoxRunTest : public ::testing::Test {
+ protected:
+  void InstallGame(const std::string& fixture, const std::string& name) {
+    fs::copy_file(kDosFixtures / fixture, game_.path() / name);
+  }
+
+  // doscmd in `folder` with the test's home, no window and no sound; `path` replaces PATH.
+  DoscmdRun RunIn(const fs::path& folder, const std::string& line,
+                  const std::string& path = SystemPath()) {
+    DoscmdOptions options;
+    options.set_env = {{"HOME", home_.path().string()},
+                       {"SDL_VIDEODRIVER", "dummy"},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"PATH", path}};
+    return RunDoscmd(folder, {"/C", line}, options);
+  }
+  DoscmdRun Run(const std::string& line) { return RunIn(game_.path(), line); }
+
+  std::optional<std::string> Tail() const { return ReadFile(game_.path() / kTailFile); }
+
+  TempFolder game_;
+  TempFolder home_;
+};
+
+// The runs that need DOSBox itself.
+class WithDosBoxTest : public DosBoxRunTest {
+ protected:
+  void SetUp() override {
+    if (!FindDosBox(SystemPath()))
+      GTEST_SKIP() << "dosbox is not installed (Debian package dosbox)";
+  }
+};
+
+TEST_F(WithDosBoxTest, GameGetsTheTailExactlyAsTyped) {
+  struct Case {
+    std::string fixture;
+    std::string name;
+    std::string line;
+    std::string tail;
+  };
+  const std::string longest = " -map " + std::string(kMaxDosTail - 6, 'M');
+  const std::vector<Case> cases = {
+      {"tailexe.exe", "DUKE3D.EXE", "duke3d -map E1L1.MAP /xgungame.con",
+       " -map E1L1.MAP /xgungame.con"},
+      {"tailexe.exe", "DUKE3D.EXE", "duke3d -map  /xgungame.con", " -map  /xgungame.con"},
+      {"tail.com", "duke3d.com", "DUKE3D /xgungame.con", " /xgungame.con"},
+      {"tail.com", "DUKE3D.COM", "duke3d.com -map 100%.MAP", " -map 100%.MAP"},
+      {"tail.com", "DUKE3D.COM", "duke3d", ""},
+      {"tail.com", "DUKE3D.COM", "duke3d" + longest, longest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempFolder game;
+    fs::copy_file(kDosFixtures / c.fixture, game.path() / c.name);
+    const DoscmdRun run = RunIn(game.path(), c.line);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(ReadFile(game.path() / kTailFile), c.tail) << run.output;
+  }
+}
+
+TEST_F(WithDosBoxTest, RunitBatchCopiesArtThenStartsTheGame) {
+  InstallGame("tailexe.exe", "DUKE3D.EXE");
+  for (const char* number : {"000", "006", "009"}) {
+    WriteFile(game_.path() / (std::string("tiles") + number + ".new"),
+              std::string("new ") + number);
+    WriteFile(game_.path() / (std::string("TILES") + number + ".ART"), "old art");
+  }
+  const std::string runit =
+      "@echo off\r\n"
+      "copy tiles000.new tiles000.art\r\n"
+      "copy tiles006.new tiles006.art\r\n"
+      "copy tiles009.new tiles009.art\r\n"
+      " \r\n"
+      "duke3d -map  /xgungame.con\r\n";
+  WriteFile(game_.path() / "RUNIT.BAT", runit);
+
+  const DoscmdRun run = Run("runit");
+
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(Tail(), " -map  /xgungame.con") << run.output;
+  for (const char* number : {"000", "006", "009"}) {
+    const fs::path art = game_.path() / (std::string("TILES") + number + ".ART");
+    EXPECT_EQ(ReadFile(art), std::string("new ") + number);
+    EXPECT_LE(fs::last_write_time(art), fs::last_write_time(game_.path() / kTailFile))
+        << "the game ran before the copy of " << art;
+  }
+}
+
+TEST_F(WithDosBoxTest, WithoutPlayerSettingsNothingIsWrittenToHome) {
+  InstallGame("tail.com", "DUKE3D.COM");
+  const DoscmdRun run = Run("duke3d /xgungame.con");
+  ASSERT_EQ(Tail(), " /xgungame.con") << run.output;
+  EXPECT_TRUE(FolderContent(home_.path()).empty()) << "DOSBox wrote its settings file";
+}
+
+TEST_F(WithDosBoxTest, PlayerSettingsAreUsedAndLeftAsTheyWere) {
+  InstallGame("tail.com", "DUKE3D.COM");
+  const auto config_file =
+      PlayerConfigFile(home_.path(), DosBoxVersionText(*FindDosBox(SystemPath())));
+  ASSERT_TRUE(config_file) << "cannot tell this DOSBox's settings file";
+  // The player's own start-up commands mount a C: of their own and leave a mark there.
+  TempFolder player_drive;
+  const std::string settings = "[autoexec]\r\nmount c \"" + player_drive.path().string() +
+                               "\"\r\necho seen > c:\\SEEN.TXT\r\n";
+  WriteFile(*config_file, settings);
+  const auto written = fs::last_write_time(*config_file);
+
+  const DoscmdRun run = Run("duke3d -map E1L1.MAP /xgungame.con");
+
+  EXPECT_EQ(Tail(), " -map E1L1.MAP /xgungame.con") << run.output;
+  EXPECT_TRUE(fs::exists(player_drive.path() / "SEEN.TXT"))
+      << "the player's settings were not read";
+  EXPECT_EQ(ReadFile(*config_file), settings);
+  EXPECT_EQ(fs::last_write_time(*config_file), written);
+  EXPECT_EQ(FolderContent(home_.path()).size(), 2u) << "only .dosbox/ and the player's file";
+}
+
+TEST_F(DosBoxRunTest, NativeProgramWinsOverTheDosOne) {
+  InstallGame("tailexe.exe", "DUKE3D.EXE");
+  WriteFile(game_.path() / "duke3d", "#!/bin/sh\necho \"$@\" > NATIVE.TXT\n", 0755);
+  const DoscmdRun run = Run("duke3d -map E1L1.MAP /xgungame.con");
+  EXPECT_EQ(ReadFile(game_.path() / "NATIVE.TXT"), "-map E1L1.MAP /xgungame.con\n") << run.output;
+  EXPECT_EQ(Tail(), std::nullopt);
+}
+
+TEST_F(DosBoxRunTest, WithoutDosBoxSaysWhatToInstallAndRunsNothing) {
+  // Executable or not (copies from a CD or a FAT disk often are), DUKE3D.EXE is no
+  // program of this system.
+  for (unsigned mode : {0644u, 0755u}) {
+    SCOPED_TRACE(mode);
+    TempFolder game;
+    WriteFile(game.path() / "DUKE3D.EXE", ReadFile(kDosFixtures / "tailexe.exe").value(), mode);
+    TempFolder empty_path;
+    const DoscmdRun run = RunIn(game.path(), "duke3d -map E1L1.MAP", empty_path.path().string());
+    EXPECT_EQ(run.output, DosBoxMissingMessage("DUKE3D.EXE") + "\n");
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_EQ(FolderContent(game.path()).size(), 1u);
+  }
+}
+
+TEST_F(DosBoxRunTest, TailLongerThanDosTakesIsRefused) {
+  InstallGame("tail.com", "DUKE3D.COM");
+  const std::string tail = " -map " + std::string(kMaxDosTail - 6 + 1, 'M');
+  const DoscmdRun run = Run("duke3d" + tail);
+  EXPECT_EQ(run.output, TailTooLongMessage("DUKE3D.COM", tail) + "\n");
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(Tail(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace doscmd
