@@ -1,0 +1,70 @@
+// `pause` through the real doscmd: from a terminal, a pipe and an ended input.
+
+#include <gtest/gtest.h>
+
+#include "doscmd/doscmd_run.h"
+#include "support/pty_session.h"
+
+namespace doscmd::testing {
+namespace {
+
+using keldomar::testing::PtyOptions;
+using keldomar::testing::PtySession;
+
+constexpr const char* kPressAnyKey = "Press any key to continue . . .";
+
+// A pause, then a program that reads one line of what was typed.
+void WritePauseThenReader(const std::filesystem::path& folder) {
+  WriteFile(folder / "reader", "#!/bin/sh\nIFS= read -r line\nprintf 'got[%s]\\n' \"$line\"\n",
+            0755);
+  WriteFile(folder / "go.bat", "@echo off\r\npause\r\nreader\r\n");
+}
+
+TEST(PauseTest, TerminalKeyIsTakenWholeWithoutEchoAndTheTerminalIsRestored) {
+  TempFolder folder;
+  WritePauseThenReader(folder.path());
+  PtyOptions options;
+  options.argv = {DOSCMD_BIN, "/C", "go"};
+  options.cwd = folder.path().string();
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Dump();
+  EXPECT_EQ(session.cursor_col(), 32);
+  session.Type("\x1b[A");  // an arrow: three bytes, one key
+  ASSERT_TRUE(session.WaitUntil([&] { return session.cursor_row() == 2; })) << session.Dump();
+  EXPECT_EQ(session.RowText(1), kPressAnyKey) << "the key is not echoed";
+  session.Type("ok\r");
+  ASSERT_TRUE(session.WaitForText("got[ok]")) << session.Dump();
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
+}
+
+TEST(PauseTest, FromAPipeItTakesOneByte) {
+  TempFolder folder;
+  WritePauseThenReader(folder.path());
+  const DoscmdRun run = RunDoscmd(folder.path(), {"/C", "go"}, {"xyz\n", {}});
+  EXPECT_EQ(run.output, std::string(kPressAnyKey) + "\ngot[yz]\n");
+}
+
+TEST(PauseTest, AtEndOfInputItGoesOnAtOnce) {
+  TempFolder folder;
+  const DoscmdRun run = RunDoscmd(folder.path(), {"/C", "pause"});
+  EXPECT_EQ(run.output, std::string(kPressAnyKey) + "\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST(PauseTest, TerminationWhileWaitingRestoresTheTerminal) {
+  TempFolder folder;
+  PtyOptions options;
+  options.argv = {DOSCMD_BIN, "/C", "pause"};
+  options.cwd = folder.path().string();
+  PtySession session(options);
+  // Once the terminal is in the pause's own mode.
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return session.CurrentTermios() != session.InitialTermios(); }));
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
+  EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
+}
+
+}  // namespace
+}  // namespace doscmd::testing
