@@ -1,0 +1,226 @@
+// Menu item 4 in the real keldomar: RUNIT.BAT byte for byte, the file run by doscmd, and
+// the failures that must leave the old file whole.
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "action_steps.h"
+#include "gtest/gtest.h"
+#include "support/game_folder.h"
+#include "support/menu_screen.h"
+#include "support/pty_session.h"
+
+namespace keldomar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+const std::string kHead =
+    "@echo off\r\n"
+    "copy tiles000.new tiles000.art\r\n"
+    "copy tiles006.new tiles006.art\r\n"
+    "copy tiles009.new tiles009.art\r\n"
+    " \r\n";
+const std::string kOldFile =
+    "@echo off\r\nrem an older file, longer than any new one\r\n" + std::string(300, 'x') + "\r\n";
+constexpr std::string_view kMade = "Batch file made. To run, just type 'runit'";
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+
+Lines FolderNames(const std::string& folder) {
+  Lines names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Written {
+  const char* name;
+  std::vector<std::pair<std::string_view, std::string>> answers;  // prompt, answer
+  std::string last_line;
+  std::size_t size;
+  Lines lines;
+};
+
+TEST(BatchFileTest, WritesRunitByteForByte) {
+  const Written cases[] = {
+      {"N", {{kUseMapPrompt, "N"}}, "duke3d /xgungame.con", 132, {"pause"}},
+      {"n", {{kUseMapPrompt, "n"}}, "duke3d /xgungame.con", 132, {"pause"}},
+      {"Y and 8 characters",
+       {{kUseMapPrompt, "Y"}, {kMapPrompt, "E1L1.MAP"}},
+       "duke3d -map E1L1.MAP /xgungame.con",
+       146,
+       {"pause"}},
+      {"y and Enter",
+       {{kUseMapPrompt, "y"}, {kMapPrompt, ""}},
+       "duke3d -map  /xgungame.con",
+       138,
+       {"pause"}},
+      {"Y, listing, name",
+       {{kUseMapPrompt, "Y"}, {kMapPrompt, "?"}, {kMapPrompt, "mymap.map"}},
+       "duke3d -map mymap.map /xgungame.con",
+       147,
+       {"DIR *.MAP /W /P", "pause"}},
+  };
+  for (const Written& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder game;
+    // A longer old file in another case: the same file to DOS, replaced with no tail left.
+    game.Write("runit.bat", kOldFile);
+    PtySession session(game.KeldomarOptions());
+    ASSERT_TRUE(ChooseItem(session, 4));
+    for (const auto& [prompt, answer] : c.answers) ASSERT_TRUE(Answer(session, prompt, answer));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(1) == kMade; })) << session.Dump();
+    ASSERT_TRUE(GetThroughPause(session));
+    ASSERT_TRUE(BackAtMenu(session, 0));
+    const std::string content = game.Read("runit.bat").value_or("(missing)");
+    EXPECT_EQ(content, kHead + c.last_line + "\r\n");
+    EXPECT_EQ(content.size(), c.size);
+    EXPECT_EQ(game.Read("RUNIT.BAT"), std::nullopt);
+    EXPECT_EQ(game.CommandLines(), c.lines);
+  }
+}
+
+TEST(BatchFileTest, SilentReturnsLeaveTheOldFileAsItWas) {
+  const std::vector<std::pair<std::string_view, std::string>> cases[] = {
+      {{kUseMapPrompt, "Y"}, {kMapPrompt, "Exit"}},
+      {{kUseMapPrompt, "yes"}},
+      {{kUseMapPrompt, ""}},
+  };
+  for (const auto& answers : cases) {
+    SCOPED_TRACE(answers.back().second);
+    GameFolder game;
+    game.Write("RUNIT.BAT", kOldFile);
+    const Lines before = FolderNames(game.path());
+    PtySession session(game.KeldomarOptions());
+    ASSERT_TRUE(ChooseItem(session, 4));
+    for (const auto& [prompt, answer] : answers) ASSERT_TRUE(Answer(session, prompt, answer));
+    ASSERT_TRUE(BackAtMenu(session, 0));
+    EXPECT_EQ(game.Read("RUNIT.BAT"), kOldFile);
+    EXPECT_EQ(FolderNames(game.path()), before);
+    EXPECT_EQ(game.CommandLines(), Lines{});
+  }
+}
+
+TEST(BatchFileTest, DoscmdRunsTheFileLikeAPatchedLaunch) {
+  GameFolder game;
+  {
+    PtySession session(game.KeldomarOptions());
+    ASSERT_TRUE(ChooseItem(session, 4));
+    ASSERT_TRUE(Answer(session, kUseMapPrompt, "Y"));
+    ASSERT_TRUE(Answer(session, kMapPrompt, "DESERT.MAP"));
+    ASSERT_TRUE(GetThroughPause(session));
+    ASSERT_TRUE(BackAtMenu(session, 0));
+  }
+  ASSERT_NE(game.Read("tiles000.art"), game.Read("tiles000.new"));
+  PtyOptions options = game.KeldomarOptions();
+  options.argv = {DOSCMD_BIN, "/C", "runit"};
+  PtySession runit(options);
+  EXPECT_EQ(runit.WaitExit(), 0) << runit.Dump();
+  EXPECT_EQ(game.GameRuns(), Lines{"[-map] [DESERT.MAP] [/xgungame.con]"});
+  for (const char* number : {"000", "006", "009"}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(game.Read(std::string("tiles") + number + ".art"),
+              game.Read(std::string("tiles") + number + ".new"));
+  }
+}
+
+// Chooses item 4, answers "N" and expects the fatal report with `message`, then the end
+// with the terminal restored.
+void ExpectFatalWrite(PtySession& session, std::string_view message) {
+  ASSERT_TRUE(ChooseItem(session, 4));
+  ASSERT_TRUE(Answer(session, kUseMapPrompt, "N"));
+  ASSERT_TRUE(session.WaitForText(kHitAnyKey)) << session.Dump();
+  EXPECT_EQ(RowStarting(session, std::string(message) + " in module KELDOMAR at address "),
+            session.cursor_row() - 1)
+      << session.Dump();
+  session.Type(" ");
+  EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
+  ExpectTerminalRestored(session);
+}
+
+TEST(BatchFileFailureTest, ReadOnlyFolderIsFatalAndKeepsTheOldFile) {
+  GameFolder game;
+  game.Write("RUNIT.BAT", kOldFile);
+  PtyOptions options = game.KeldomarOptions();
+  if (geteuid() == 0) {
+    // Root writes anywhere: the program runs as nobody for this test.
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
+    fs::permissions(fs::path(game.path()).parent_path(),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
+    options.argv.insert(options.argv.begin(),
+                        {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  const Lines before = FolderNames(game.path());
+  fs::permissions(game.path(),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  {
+    PtySession session(options);
+    ExpectFatalWrite(session, "Path/File access error");
+  }
+  fs::permissions(game.path(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(game.Read("RUNIT.BAT"), kOldFile);
+  EXPECT_EQ(FolderNames(game.path()), before);
+}
+
+// A tmpfs of a few pages mounted over a folder for one test.
+class SmallDisk {
+ public:
+  explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
+    if (mount("keldomar-test", folder_.c_str(), "tmpfs", 0, "size=16k,mode=0755") == 0) {
+      mounted_ = true;
+    } else {
+      error_ = std::strerror(errno);
+    }
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& error() const { return error_; }
+
+  // Fills what room is left with one file.
+  void Fill(const std::string& name) const {
+    std::ofstream out(folder_ + "/" + name, std::ios::binary);
+    const std::string page(4096, 'f');
+    while (out.write(page.data(), page.size())) out.flush();
+    out.clear();
+    while (out.put('f')) out.flush();
+  }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+  std::string error_;
+};
+
+TEST(BatchFileFailureTest, FullDiskIsFatalAndKeepsTheOldFile) {
+  GameFolder game;
+  SmallDisk disk(game.path());
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << disk.error();
+  game.Write("RUNIT.BAT", kOldFile);
+  disk.Fill("filler");
+  {
+    PtySession session(game.KeldomarOptions());
+    ExpectFatalWrite(session, "Disk full");
+  }
+  EXPECT_EQ(game.Read("RUNIT.BAT"), kOldFile);
+  EXPECT_EQ(FolderNames(game.path()), (Lines{"RUNIT.BAT", "filler"}));
+}
+
+}  // namespace
+}  // namespace keldomar::testing
