@@ -108,6 +108,15 @@ TEST(PtySessionTest, PipedInputEndsWhenClosed) {
   EXPECT_TRUE(session.WaitForText("done", std::chrono::milliseconds(0)));
 }
 
+TEST(PtySessionTest, ResizeReachesTheProgramAndTheScreen) {
+  PtySession session(Shell("trap 'stty size; exit 0' WINCH; echo ready; sleep 5 & wait"));
+  ASSERT_TRUE(session.WaitForText("ready"));
+  session.Resize(30, 100);
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_TRUE(session.WaitForText("30 100", std::chrono::milliseconds(0))) << session.Dump();
+  EXPECT_EQ(session.Cell(30, 100).code, 0u);
+}
+
 TEST(PtySessionTest, DosColoursMapByMeaning) {
   struct Case {
     int dos;
