@@ -1,6 +1,7 @@
 #include "doscmd/dos_program.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
