@@ -144,7 +144,6 @@ void ExpectFrameAndMenu(const PtySession& session, int highlighted) {
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " cells wrong, first ones:\n"
                              << list << session.Dump();
   EXPECT_EQ(HighlightedItem(session), highlighted);
-  EXPECT_FALSE(session.cursor_visible()) << "cursor shown in a graphics mode";
 }
 
 bool WaitForExitPrompt(PtySession& session, Deadline deadline) {

@@ -44,7 +44,8 @@ bool WaitForMenu(PtySession& session, int item = 1, Deadline deadline = kDefault
 // Checks the frame and menu cell by cell and colour by colour: characters, the author
 // credit's place, DOS colours 7 (borders, banner, items), 2 (title), 4 (credit) and 6
 // (the highlighted item), an explicitly black background over the whole 80 x 25 screen,
-// and rows 23 to 25 and columns 78 to 80 empty.
+// and rows 23 to 25 and columns 78 to 80 empty. The cursor is the caller's to check: it
+// shows in mode 0 only.
 void ExpectFrameAndMenu(const PtySession& session, int highlighted = 1);
 
 // Waits until the exit question stands at row 12, column 22.

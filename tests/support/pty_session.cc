@@ -329,6 +329,8 @@ bool PtySession::WaitUntil(const std::function<bool()>& done, Deadline deadline)
 }
 
 bool PtySession::WaitForText(std::string_view text, Deadline deadline) {
+  // Rows are read without their trailing blanks, so the text is looked for without its own.
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
   return WaitUntil(
       [&] {
         for (int row = 1; row <= options_.rows; ++row) {

@@ -70,7 +70,7 @@ class PtySession {
   // Reads output until `done` holds or the deadline passes; true when it holds. The
   // predicate is checked before each wait, so a condition already true returns at once.
   bool WaitUntil(const std::function<bool()>& done, Deadline deadline = kDefaultDeadline);
-  // Waits until some row of the screen contains `text`.
+  // Waits until some row of the screen contains `text` (trailing blanks of `text` aside).
   bool WaitForText(std::string_view text, Deadline deadline = kDefaultDeadline);
   // Reads whatever output is already waiting, without blocking.
   void Pump();

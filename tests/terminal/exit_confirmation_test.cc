@@ -76,6 +76,7 @@ TEST(ExitConfirmationTest, OnlyYAndCapitalYEndTheProgram) {
     // Back to the menu, drawn afresh in mode 9 with item 1 highlighted.
     ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
     ExpectFrameAndMenu(session);
+    EXPECT_FALSE(session.cursor_visible()) << "cursor shown in mode 9";
     EXPECT_FALSE(session.exited());
   }
 }
@@ -90,6 +91,7 @@ TEST(ExitConfirmationTest, MenuComesBackTheSameAfterEveryNo) {
   }
   ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
   ExpectFrameAndMenu(session);
+  EXPECT_FALSE(session.cursor_visible()) << "cursor shown in mode 9";
   // The menu keeps working after the passes, and the last yes still ends it.
   ASSERT_NO_FATAL_FAILURE(OpenExitPrompt(session));
   session.Type("Y" + std::string(kEnter));

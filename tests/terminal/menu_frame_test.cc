@@ -26,8 +26,36 @@ TEST(MenuFrameTest, FrameAndMenuStandExactlyOnTerminalsOfUsableSizes) {
     PtySession session(options);
     ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
     ExpectFrameAndMenu(session);
+    EXPECT_FALSE(session.cursor_visible()) << "cursor shown in mode 9";
     EXPECT_TRUE(session.alt_screen()) << "drawn on the alternate screen";
   }
+}
+
+TEST(MenuFrameTest, FrameIsTheSameInTextModeWithTheCursorShown) {
+  GameFolder game;
+  PtySession session(game.KeldomarOptions());
+  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+  // Item 2's map question switches to text mode 0; going back leaves it in force.
+  session.Type(kDown);
+  ASSERT_TRUE(WaitForMenu(session, 2)) << session.Dump();
+  session.Type(kEnter);
+  ASSERT_TRUE(session.WaitForText("What map do you want to use ? ")) << session.Dump();
+  session.Type("exit" + std::string(kEnter));
+  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+  ExpectFrameAndMenu(session);
+  EXPECT_TRUE(session.cursor_visible()) << "cursor hidden in mode 0";
+  EXPECT_EQ(session.cursor_row(), 14);
+  EXPECT_EQ(session.cursor_col(), 1);
+
+  // A no to the exit question brings mode 9 back, whatever mode was in force before.
+  session.Type(kUp);
+  ASSERT_TRUE(WaitForMenu(session, 7)) << session.Dump();
+  session.Type(kEnter);
+  ASSERT_TRUE(WaitForExitPrompt(session)) << session.Dump();
+  session.Type("n" + std::string(kEnter));
+  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+  ExpectFrameAndMenu(session);
+  EXPECT_FALSE(session.cursor_visible()) << "cursor shown in mode 9";
 }
 
 TEST(MenuFrameTest, FillerAndTextsLeaveTheRightBorderInColumn77) {
