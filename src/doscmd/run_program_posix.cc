@@ -40,6 +40,50 @@ class IgnoreInterrupts {
   std::array<bool, 2> installed_{};
 };
 
+volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_termination = 0;
+
+void PassOn(int sig) {
+  g_termination = sig;
+  if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
+}
+
+// While a program runs, a request to end (SIGTERM, or SIGHUP when the terminal goes) is
+// passed on to it, so that stopping the interpreter never leaves the game running behind
+// it. Once the program has ended, the interpreter ends by the same signal.
+class ForwardTermination {
+ public:
+  ForwardTermination() {
+    g_child = 0;
+    g_termination = 0;
+    struct sigaction pass_on {};
+    pass_on.sa_handler = PassOn;
+    sigemptyset(&pass_on.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      installed_[i] = sigaction(kSignals[i], &pass_on, &old_[i]) == 0;
+    }
+  }
+  ForwardTermination(const ForwardTermination&) = delete;
+  ForwardTermination& operator=(const ForwardTermination&) = delete;
+  ~ForwardTermination() {
+    g_child = 0;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      if (installed_[i]) sigaction(kSignals[i], &old_[i], nullptr);
+    }
+  }
+  // From now on a request goes to `child`; one that came while it was starting goes now.
+  void Started(pid_t child) {
+    g_child = child;
+    if (g_termination != 0) kill(child, g_termination);
+  }
+  int requested() const { return g_termination; }
+
+ private:
+  static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGHUP};
+  std::array<struct sigaction, 2> old_{};
+  std::array<bool, 2> installed_{};
+};
+
 class SpawnAttributes {
  public:
   SpawnAttributes() {
@@ -66,22 +110,29 @@ class SpawnAttributes {
   bool ok_ = false;
 };
 
-ProgramRun Spawn(const std::string& file, const std::vector<std::string>& argv) {
+ProgramRun Spawn(const std::string& file, const std::vector<std::string>& argv, int& termination) {
   std::vector<char*> pointers;
   for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
   pointers.push_back(nullptr);
   SpawnAttributes attributes;
   if (!attributes.ok()) return {ProgramRun::Result::kCannotStart, 0, ENOMEM};
   IgnoreInterrupts interrupts;
+  ForwardTermination forward;
   pid_t pid = 0;
   const int error =
       posix_spawn(&pid, file.c_str(), nullptr, attributes.get(), pointers.data(), environ);
+  termination = forward.requested();
   if (error == ENOEXEC) return {ProgramRun::Result::kNotNative, 0, error};
   if (error != 0) return {ProgramRun::Result::kCannotStart, 0, error};
+  forward.Started(pid);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return {ProgramRun::Result::kCannotStart, 0, errno};
+    if (errno != EINTR) {
+      termination = forward.requested();
+      return {ProgramRun::Result::kCannotStart, 0, errno};
+    }
   }
+  termination = forward.requested();
   return {ProgramRun::Result::kRan, ExitCodeFromWaitStatus(status), 0};
 }
 
@@ -96,12 +147,17 @@ bool IsShellScriptName(const std::filesystem::path& program) {
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args) {
   std::vector<std::string> argv{program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  ProgramRun run = Spawn(program.string(), argv);
+  int termination = 0;
+  ProgramRun run = Spawn(program.string(), argv, termination);
   // A shell script without a #! line is still a shell script, as shells treat it.
-  if (run.result == ProgramRun::Result::kNotNative && IsShellScriptName(program)) {
+  if (run.result == ProgramRun::Result::kNotNative && IsShellScriptName(program) &&
+      termination == 0) {
     argv.insert(argv.begin(), kShell);
-    run = Spawn(kShell, argv);
+    run = Spawn(kShell, argv, termination);
   }
+  // The interpreter was asked to end while the program ran: now that the program is gone,
+  // it does, by the signal it was sent (its own dispositions are back in place).
+  if (termination != 0) raise(termination);
   return run;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doscmd/doscmd_run.h"
+#include "support/pty_session.h"
 
 namespace doscmd::testing {
 namespace {
@@ -88,6 +89,24 @@ TEST_F(ExternalTest, CtrlCBelongsToTheProgram) {
   const DoscmdRun run = Run("go");
   EXPECT_EQ(run.output, "after\n");
   EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST_F(ExternalTest, InterpreterAskedToEndStopsTheProgramFirst) {
+  WriteFile(folder_.path() / "game",
+            Script("trap 'echo stopped >stopped.txt; exit 0' TERM\n"
+                   "echo started\n"
+                   "while :; do sleep 0.05; done"),
+            0755);
+  WriteFile(folder_.path() / "go.bat", "@echo off\r\ngame\r\necho after\r\n");
+  keldomar::testing::PtyOptions options;
+  options.argv = {DOSCMD_BIN, "/C", "go"};
+  options.cwd = folder_.path().string();
+  keldomar::testing::PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("started")) << session.Dump();
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
+  EXPECT_EQ(ReadFile(folder_.path() / "stopped.txt"), "stopped\n") << "the game got the request";
+  EXPECT_EQ(session.output().find("after"), std::string::npos) << "nothing runs after it";
 }
 
 }  // namespace
