@@ -19,9 +19,13 @@ inline constexpr std::array<std::string_view, 3> PatchArtCommands = {
     "copy tiles009.new tiles009.art",
 };
 
+// The game with the patch's CON file, without a map.
 inline constexpr std::string_view PatchedGameCommand = "duke3d /xgungame.con";
+// The game without the patch and without a map.
 inline constexpr std::string_view PlainGameCommand = "duke3d";
+// The interpreter's wait for a key, with its own message.
 inline constexpr std::string_view PauseCommand = "pause";
+// The map files of the current folder, wide, a screen at a time.
 inline constexpr std::string_view MapListCommand = "DIR *.MAP /W /P";
 
 // The pieces around a map name in the map lines.

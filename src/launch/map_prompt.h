@@ -13,9 +13,12 @@ namespace keldomar {
 // The dialogue's result: go back, or the map name as PromptLine returned it (maybe empty).
 class MapChoice {
  public:
+  // The player typed a go-back word.
   static MapChoice GoBack() { return MapChoice(true, std::string()); }
+  // The player named a map (code page 437 bytes, unchanged).
   static MapChoice Map(std::string name) { return MapChoice(false, std::move(name)); }
 
+  // True for go back.
   bool go_back() const { return go_back_; }
   // The name; empty after go back.
   const std::string& name() const { return name_; }
