@@ -118,7 +118,13 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   for (char** e = environ; *e != nullptr; ++e) {
     if (!removed(*e)) env.emplace_back(*e);
   }
-  for (const auto& [n, v] : options.set_env) env.push_back(n + "=" + v);
+  // A name set twice takes its last value.
+  const auto& set = options.set_env;
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    bool later = std::any_of(set.begin() + static_cast<std::ptrdiff_t>(i) + 1, set.end(),
+                             [&](const auto& other) { return other.first == set[i].first; });
+    if (!later) env.push_back(set[i].first + "=" + set[i].second);
+  }
   return env;
 }
 

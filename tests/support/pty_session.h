@@ -30,8 +30,9 @@ inline constexpr int kRgbColour = -2;      // set as direct RGB: never expected 
 struct PtyOptions {
   std::vector<std::string> argv;  // argv[0] is a path, or a name looked up in PATH
   std::string cwd;                // empty: the test's own working folder
-  std::vector<std::pair<std::string, std::string>> set_env;  // added or replaced
-  std::vector<std::string> unset_env;                        // removed (e.g. "COMSPEC")
+  std::vector<std::pair<std::string, std::string>>
+      set_env;                         // added or replaced; the last value of a name counts
+  std::vector<std::string> unset_env;  // removed (e.g. "COMSPEC")
   int rows = 25;
   int cols = 80;
   // Written to the terminal before the program starts: keys typed ahead of it.

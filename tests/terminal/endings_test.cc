@@ -100,6 +100,34 @@ TEST(EndingsTest, HangupOfTheTerminalEndsTheProgram) {
   EXPECT_EQ(session.WaitExit(), 0);
 }
 
+TEST(EndingsTest, UnusableInterpreterEndsWithTheFatalReport) {
+  struct Case {
+    const char* name;
+    std::string comspec;  // in the game folder
+  };
+  const Case cases[] = {
+      {"missing", "no-such-interpreter"},
+      {"not executable", "gungame.con"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder game;
+    PtyOptions options = game.KeldomarOptions();
+    options.set_env.emplace_back("COMSPEC", game.PathOf(c.comspec));
+    PtySession session(options);
+    ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+    session.Type(kEnter);  // item 1 copies the patch's art through the interpreter
+    ASSERT_TRUE(session.WaitForText(kHitAnyKey)) << session.Dump();
+    EXPECT_TRUE(
+        session.WaitForText("Illegal function call in module KELDOMAR at address ", Deadline(0)))
+        << session.Dump();
+    session.Type("x");
+    EXPECT_EQ(session.WaitExit(), 0);
+    ExpectTerminalRestored(session);
+    EXPECT_EQ(game.Read("tiles000.art"), "game art 000\n") << "nothing ran";
+  }
+}
+
 TEST(EndingsTest, TooSmallTerminalGetsAMessageNamingBothSizes) {
   struct Case {
     int rows;
