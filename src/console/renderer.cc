@@ -45,6 +45,13 @@ constexpr std::string_view kHideCursor = "\x1b[?25l";
 
 constexpr Cell kBlank{};
 
+// Cursor position: ESC [ row ; col H, the column left out when it is the first.
+std::string CursorPosition(int row, int col) {
+  std::string move = "\x1b[" + std::to_string(row);
+  if (col != 1) move += ";" + std::to_string(col);
+  return move + "H";
+}
+
 }  // namespace
 
 std::string_view Renderer::EnterSequence() {
@@ -167,7 +174,7 @@ void Renderer::DrawCells(const Screen& screen, std::string& out) {
       const std::uint8_t ch = want.ch == 0 ? kBlank.ch : want.ch;
       Shown& shown = ShownAt(row, col);
       if (shown.known && shown.ch == ch && shown.fg == want.fg) continue;
-      MoveTo(row, col, out);
+      if (!BridgeGap(screen, row, col, out)) MoveTo(row, col, out);
       SetColour(want.fg, out);
       out += Cp437ToUtf8(ch);
       shown = Shown{ch, want.fg, true};
@@ -175,6 +182,24 @@ void Renderer::DrawCells(const Screen& screen, std::string& out) {
       if (++cursor_col_ > kScreenCols) cursor_known_ = false;
     }
   }
+}
+
+bool Renderer::BridgeGap(const Screen& screen, int row, int col, std::string& out) {
+  if (!cursor_known_ || cursor_row_ != row || cursor_col_ >= col || !attributes_known_) {
+    return false;
+  }
+  // A few unchanged cells in the colour already set cost fewer bytes written again than a
+  // cursor move over them ("Hit any key" is four words, not four moves).
+  std::string gap;
+  for (int at = cursor_col_; at < col; ++at) {
+    const Cell& cell = screen.At(row, at);
+    if (!cell.known || !ShownAt(row, at).known || cell.fg != colour_) return false;
+    gap += Cp437ToUtf8(cell.ch == 0 ? kBlank.ch : cell.ch);
+    if (gap.size() >= CursorPosition(row, col).size()) return false;
+  }
+  out += gap;
+  cursor_col_ = col;
+  return true;
 }
 
 void Renderer::PlaceCursor(const Screen& screen, std::string& out) {
@@ -196,13 +221,7 @@ void Renderer::PlaceCursor(const Screen& screen, std::string& out) {
 
 void Renderer::MoveTo(int row, int col, std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_col_ == col) return;
-  out += "\x1b[";  // cursor position: row;col H
-  out += std::to_string(row);
-  if (col != 1) {
-    out += ';';
-    out += std::to_string(col);
-  }
-  out += 'H';
+  out += CursorPosition(row, col);
   cursor_row_ = row;
   cursor_col_ = col;
   cursor_known_ = true;

@@ -47,6 +47,9 @@ class Renderer {
   void EraseTextRows(std::string& out);
   void ScrollTextRows(int times, std::string& out);
   void DrawCells(const Screen& screen, std::string& out);
+  // Writes the unchanged cells between the cursor and `col` when that is shorter than
+  // moving the cursor; false when it is not possible or not shorter.
+  bool BridgeGap(const Screen& screen, int row, int col, std::string& out);
   void PlaceCursor(const Screen& screen, std::string& out);
   void MoveTo(int row, int col, std::string& out);
   void SetColour(int colour, std::string& out);

@@ -132,6 +132,13 @@ TEST_F(RendererTest, OnlyChangesAreSent) {
   EXPECT_EQ(term_.Foreground(9, 33), 3);
   EXPECT_EQ(term_.Foreground(8, 33), 7);
   EXPECT_EQ(term_.Cursor().row, 14);
+
+  // Words on a blank row go out as one run, not one cursor move per word.
+  screen_.Clear();
+  Frame();
+  screen_.PrintText("Hit any key to return");
+  EXPECT_NE(Frame().find("Hit any key to return"), std::string::npos);
+  EXPECT_EQ(term_.Row(1), U"Hit any key to return");
 }
 
 TEST_F(RendererTest, EraseOpsAndScrolling) {
