@@ -20,11 +20,11 @@ const std::string kBackup000 = "copy tiles000.art tilkes000.bak";
 const std::string kBackup006 = "copy tiles006.art tilkes006.bak";
 const std::string kBackup009 = "copy tiles009.art tilkes009.bak";
 
-struct BackupTest : testing::ActionFixture {
+struct BackupActionTest : testing::ActionFixture {
   testing::TempFolder folder;
 };
 
-TEST_F(BackupTest, OnlyNDeclines) {
+TEST_F(BackupActionTest, OnlyNDeclines) {
   struct Case {
     std::string keys;
     Lines lines;
@@ -44,7 +44,7 @@ TEST_F(BackupTest, OnlyNDeclines) {
   }
 }
 
-TEST_F(BackupTest, SameLinesInModes9And0) {
+TEST_F(BackupActionTest, SameLinesInModes9And0) {
   for (int mode : {9, 0}) {
     SCOPED_TRACE(mode);
     testing::FakeTerminal keys;
@@ -68,13 +68,13 @@ TEST_F(BackupTest, SameLinesInModes9And0) {
   }
 }
 
-TEST_F(BackupTest, DeclineShowsNothingAfterThePrompt) {
+TEST_F(BackupActionTest, DeclineShowsNothingAfterThePrompt) {
   Run(BackupArt, "N\r");
   EXPECT_EQ(RowText(console.screen(), 3), "Do you want to continue? N");
   EXPECT_EQ(RowText(console.screen(), 4), "");
 }
 
-TEST_F(BackupTest, KeepsABackupThatTheCopyWouldReplaceWithThePatchsArt) {
+TEST_F(BackupActionTest, KeepsABackupThatTheCopyWouldReplaceWithThePatchsArt) {
   // 000: a patched launch put the patch's art in place, the backup holds the game's (the
   // names in another case are the same files); 006: the game's art, backed up before;
   // 009: the patch's art and no backup yet; all others copy as always.
@@ -97,7 +97,7 @@ TEST_F(BackupTest, KeepsABackupThatTheCopyWouldReplaceWithThePatchsArt) {
   EXPECT_EQ(RowText(screen, 6), "Backup filenames have BAK extensions");
 }
 
-TEST_F(BackupTest, CopiesWhenTheBackupAlreadyHoldsTheSameArt) {
+TEST_F(BackupActionTest, CopiesWhenTheBackupAlreadyHoldsTheSameArt) {
   for (const char* number : {"000", "006", "009"}) {
     WriteFile(std::string("tiles") + number + ".art", "patch");
     WriteFile(std::string("tiles") + number + ".new", "patch");

@@ -27,11 +27,11 @@ const std::string kHead =
 const std::string kOldFile =
     "@echo off\r\nold content that is longer than any new file" + std::string(200, 'x') + "\r\n";
 
-struct BatchFileTest : testing::ActionFixture {
+struct BatchFileActionTest : testing::ActionFixture {
   testing::TempFolder folder;
 };
 
-TEST_F(BatchFileTest, WritesTheSixLines) {
+TEST_F(BatchFileActionTest, WritesTheSixLines) {
   struct Case {
     const char* name;
     std::string keys;
@@ -73,7 +73,7 @@ TEST_F(BatchFileTest, WritesTheSixLines) {
   }
 }
 
-TEST_F(BatchFileTest, NewFileAndWhatTheScreenShows) {
+TEST_F(BatchFileActionTest, NewFileAndWhatTheScreenShows) {
   terminal.set_interactive(true);
   terminal.set_cursor_after_command(3, 1);
   console.SetDisplayMode(9);
@@ -88,7 +88,7 @@ TEST_F(BatchFileTest, NewFileAndWhatTheScreenShows) {
   EXPECT_EQ(runner.lines(), Lines{"pause"});
 }
 
-TEST_F(BatchFileTest, SilentReturnsLeaveTheOldFile) {
+TEST_F(BatchFileActionTest, SilentReturnsLeaveTheOldFile) {
   const std::string cases[] = {"Y\rExit\r",
                                "y\rEXIT\r",
                                "yes\r",
@@ -114,7 +114,7 @@ TEST_F(BatchFileTest, SilentReturnsLeaveTheOldFile) {
   }
 }
 
-TEST_F(BatchFileTest, AnswerWithoutMapShowsNothingMore) {
+TEST_F(BatchFileActionTest, AnswerWithoutMapShowsNothingMore) {
   Run(MakeBatchFile, "yes\r");
   const Screen& screen = console.screen();
   EXPECT_EQ(RowText(screen, 1), "Creating Batch file to launch Duke3D");
@@ -122,7 +122,7 @@ TEST_F(BatchFileTest, AnswerWithoutMapShowsNothingMore) {
   EXPECT_EQ(RowText(screen, 3), "");
 }
 
-TEST_F(BatchFileTest, UnwritableFolderIsFatalAndKeepsTheOldFile) {
+TEST_F(BatchFileActionTest, UnwritableFolderIsFatalAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   WriteFile("RUNIT.BAT", kOldFile);
   std::filesystem::permissions(

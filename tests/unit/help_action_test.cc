@@ -45,9 +45,9 @@ const PageLine kPage[] = {
     {7, "       Exit the program"},
 };
 
-using HelpTest = testing::ActionFixture;
+using HelpActionTest = testing::ActionFixture;
 
-TEST_F(HelpTest, PageCellByCellThenThePause) {
+TEST_F(HelpActionTest, PageCellByCellThenThePause) {
   struct Case {
     int mode;
     int colour_in_force;

@@ -25,9 +25,9 @@ struct Case {
   Lines lines;
 };
 
-using LaunchTest = testing::ActionFixture;
+using LaunchActionTest = testing::ActionFixture;
 
-TEST_F(LaunchTest, PatchedWithoutMapPausesBeforeTheGameAndKeepsTheMode) {
+TEST_F(LaunchActionTest, PatchedWithoutMapPausesBeforeTheGameAndKeepsTheMode) {
   for (int mode : {9, 0}) {
     SCOPED_TRACE(mode);
     testing::FakeTerminal keys;
@@ -42,7 +42,7 @@ TEST_F(LaunchTest, PatchedWithoutMapPausesBeforeTheGameAndKeepsTheMode) {
   }
 }
 
-TEST_F(LaunchTest, PatchedWithoutMapHeadingIsInColour7) {
+TEST_F(LaunchActionTest, PatchedWithoutMapHeadingIsInColour7) {
   terminal.set_interactive(true);
   terminal.set_cursor_after_command(10, 1);
   console.SetForeground(6);
@@ -51,7 +51,7 @@ TEST_F(LaunchTest, PatchedWithoutMapHeadingIsInColour7) {
   EXPECT_EQ(console.screen().At(1, 1).fg, 7);
 }
 
-TEST_F(LaunchTest, PatchedWithMapRunsCopiesGameThenPause) {
+TEST_F(LaunchActionTest, PatchedWithMapRunsCopiesGameThenPause) {
   const std::string longest(98, 'm');
   const Case cases[] = {
       {"go back", "EXIT\r", {}},
@@ -81,7 +81,7 @@ TEST_F(LaunchTest, PatchedWithMapRunsCopiesGameThenPause) {
   }
 }
 
-TEST_F(LaunchTest, RefusedNamesRunNothingAndAskAgain) {
+TEST_F(LaunchActionTest, RefusedNamesRunNothingAndAskAgain) {
   const std::string refused[] = {
       "a>b",
       "a|b",
@@ -114,7 +114,7 @@ TEST_F(LaunchTest, RefusedNamesRunNothingAndAskAgain) {
   }
 }
 
-TEST_F(LaunchTest, PlainLaunchAnswers) {
+TEST_F(LaunchActionTest, PlainLaunchAnswers) {
   const std::string longest(112, 'm');
   const Case cases[] = {
       {"n", "n\r", {"duke3d"}},
@@ -145,7 +145,7 @@ TEST_F(LaunchTest, PlainLaunchAnswers) {
   }
 }
 
-TEST_F(LaunchTest, PlainLaunchScreen) {
+TEST_F(LaunchActionTest, PlainLaunchScreen) {
   console.SetDisplayMode(9);
   Run(LaunchPlain, "Y\rEXIT\r");
   const Screen& screen = console.screen();
