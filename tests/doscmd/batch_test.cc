@@ -39,7 +39,7 @@ class GameFolderTest : public ::testing::Test {
   }
   DoscmdRun Run(const std::vector<std::string>& args) {
     return RunDoscmd(folder_.path(), args,
-                     {std::nullopt, {{"KELDOMAR_TEST_LOG", (log_.path() / "log").string()}}});
+                     WithEnv("KELDOMAR_TEST_LOG", (log_.path() / "log").string()));
   }
   std::string GameLog() { return ReadFile(log_.path() / "log").value_or("<game not run>"); }
   TempFolder folder_;
@@ -132,7 +132,7 @@ TEST(InteractiveTest, RunsTypedLinesUntilExit) {
   TempFolder folder;
   const std::string prompt = folder.path().string() + ">";
   const DoscmdRun run =
-      RunDoscmd(folder.path(), {}, {"echo hi\r\n\r\nnosuchthing\nexit\necho never\n", {}});
+      RunDoscmd(folder.path(), {}, WithInput("echo hi\r\n\r\nnosuchthing\nexit\necho never\n"));
   EXPECT_EQ(run.output,
             prompt + "hi\n\n" + prompt + prompt + "Bad command or file name\n\n" + prompt);
   EXPECT_EQ(run.exit_code, 0);
@@ -140,7 +140,7 @@ TEST(InteractiveTest, RunsTypedLinesUntilExit) {
 
 TEST(InteractiveTest, EndOfInputEndsIt) {
   TempFolder folder;
-  const DoscmdRun run = RunDoscmd(folder.path(), {}, {"echo hi", {}});
+  const DoscmdRun run = RunDoscmd(folder.path(), {}, WithInput("echo hi"));
   EXPECT_EQ(run.output, folder.path().string() + ">hi\n\n" + folder.path().string() + ">\n");
 }
 

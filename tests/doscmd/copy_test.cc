@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -123,6 +124,18 @@ TEST(CopyTest, LargeFileIsCopiedWhole) {
   WriteFile(folder.path() / "big.art", big);
   EXPECT_EQ(RunDoscmd(folder.path(), {"/C", "copy big.art BIG.BAK"}).output, kCopied);
   EXPECT_EQ(ReadFile(folder.path() / "BIG.BAK"), big);
+}
+
+TEST(CopyTest, ReadOnlyFileIsNotReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run doscmd as another user";
+  constexpr unsigned kNobody = 65534;
+  TempFolder folder;
+  fs::permissions(folder.path(), static_cast<fs::perms>(0777));
+  WriteFile(folder.path() / "a.txt", "new", 0644);
+  WriteFile(folder.path() / "B.TXT", "old", 0444);
+  const DoscmdRun run = RunDoscmd(folder.path(), {"/C", "copy a.txt b.txt"}, AsUser(kNobody));
+  EXPECT_EQ(run.output, std::string("Access denied - b.txt\n") + kNotCopied);
+  EXPECT_EQ(FolderContent(folder.path()), (Files{{"a.txt", "new"}, {"B.TXT", "old"}}));
 }
 
 // A mount made for one test, unmounted at its end. Tests run as root in a container that

@@ -40,7 +40,7 @@ class DirTest : public ::testing::Test {
     SetTime(folder_.path() / "Maps");
   }
   DoscmdRun Dir(const std::string& line) {
-    return RunDoscmd(folder_.path(), {"/C", line}, {std::nullopt, {{"TZ", "UTC"}}});
+    return RunDoscmd(folder_.path(), {"/C", line}, WithEnv("TZ", "UTC"));
   }
   // The listing without its header and its last line (the free space, which varies).
   std::string Body(const DoscmdRun& run) {

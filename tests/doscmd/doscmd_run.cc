@@ -60,6 +60,24 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ec);
 }
 
+DoscmdOptions WithInput(std::string input) {
+  DoscmdOptions options;
+  options.input = std::move(input);
+  return options;
+}
+
+DoscmdOptions WithEnv(std::string name, std::string value) {
+  DoscmdOptions options;
+  options.set_env.emplace_back(std::move(name), std::move(value));
+  return options;
+}
+
+DoscmdOptions AsUser(unsigned user) {
+  DoscmdOptions options;
+  options.user = user;
+  return options;
+}
+
 DoscmdRun RunDoscmd(const fs::path& folder, const std::vector<std::string>& args,
                     const DoscmdOptions& options) {
   std::vector<std::string> argv{DOSCMD_BIN};
@@ -83,6 +101,7 @@ DoscmdRun RunDoscmd(const fs::path& folder, const std::vector<std::string>& args
     setpgid(0, 0);
     int input = in[0];
     if (!options.input) input = open("/dev/null", O_RDONLY);
+    if (options.user && (setgid(*options.user) != 0 || setuid(*options.user) != 0)) _exit(125);
     if (chdir(dir.c_str()) != 0 || dup2(input, 0) < 0 || dup2(out[1], 1) < 0 ||
         dup2(out[1], 2) < 0) {
       _exit(126);

@@ -32,7 +32,15 @@ struct DoscmdRun {
 struct DoscmdOptions {
   std::optional<std::string> input;  // standard input; nothing: /dev/null
   std::vector<std::pair<std::string, std::string>> set_env;
+  std::optional<unsigned> user;  // run as this user and group id (the tests run as root)
 };
+
+// Options with standard input `input`.
+DoscmdOptions WithInput(std::string input);
+// Options with the environment variable `name` set to `value`.
+DoscmdOptions WithEnv(std::string name, std::string value);
+// Options to run as `user` (user and group id).
+DoscmdOptions AsUser(unsigned user);
 
 // Runs doscmd with `args` in `folder` in a process group of its own, and waits for it (at
 // most a few seconds: a doscmd still waiting then is killed and the test fails).

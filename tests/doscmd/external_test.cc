@@ -34,7 +34,7 @@ class ExternalTest : public ::testing::Test {
   }
   DoscmdRun Run(const std::string& line) {
     return RunDoscmd(folder_.path(), {"/C", line},
-                     {std::nullopt, {{"PATH", path_folder_.path().string() + ":/usr/bin:/bin"}}});
+                     WithEnv("PATH", path_folder_.path().string() + ":/usr/bin:/bin"));
   }
   TempFolder folder_;
   TempFolder path_folder_;

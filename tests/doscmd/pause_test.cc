@@ -41,7 +41,7 @@ TEST(PauseTest, TerminalKeyIsTakenWholeWithoutEchoAndTheTerminalIsRestored) {
 TEST(PauseTest, FromAPipeItTakesOneByte) {
   TempFolder folder;
   WritePauseThenReader(folder.path());
-  const DoscmdRun run = RunDoscmd(folder.path(), {"/C", "go"}, {"xyz\n", {}});
+  const DoscmdRun run = RunDoscmd(folder.path(), {"/C", "go"}, WithInput("xyz\n"));
   EXPECT_EQ(run.output, std::string(kPressAnyKey) + "\ngot[yz]\n");
 }
 
