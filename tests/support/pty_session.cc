@@ -66,6 +66,21 @@ void SetNonBlocking(int fd) {
   ASSERT_NE(fcntl(fd, F_SETFL, flags | O_NONBLOCK), -1) << std::strerror(errno);
 }
 
+// Moves a descriptor above 0-2 and marks it close-on-exec. A test run with standard input
+// closed (as in CI) gets new descriptors from 0 up, and the child's own 0, 1 and 2 would
+// then overwrite or close them.
+int AboveStdio(int fd) {
+  if (fd < 0) return fd;
+  if (fd > STDERR_FILENO) {
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) == -1) ADD_FAILURE() << std::strerror(errno);
+    return fd;
+  }
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (moved == -1) ADD_FAILURE() << "fcntl: " << std::strerror(errno);
+  close(fd);
+  return moved;
+}
+
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
@@ -185,8 +200,10 @@ void PtySession::Start(const PtyOptions& options) {
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.cols);
   ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0) << std::strerror(errno);
-  ASSERT_NE(fcntl(master_, F_SETFD, FD_CLOEXEC), -1) << std::strerror(errno);
-  ASSERT_NE(fcntl(slave_, F_SETFD, FD_CLOEXEC), -1) << std::strerror(errno);
+  master_ = AboveStdio(master_);
+  slave_ = AboveStdio(slave_);
+  ASSERT_GE(master_, 0);
+  ASSERT_GE(slave_, 0);
   ASSERT_EQ(tcgetattr(slave_, &initial_termios_), 0) << std::strerror(errno);
   // Keys typed ahead sit in the terminal's input queue before the program exists.
   if (!options.type_ahead.empty()) WriteAll(master_, options.type_ahead);
@@ -194,9 +211,11 @@ void PtySession::Start(const PtyOptions& options) {
   int stdin_pipe[2] = {-1, -1};
   if (options.stdin_pipe) {
     ASSERT_EQ(pipe2(stdin_pipe, O_CLOEXEC), 0) << std::strerror(errno);
+    for (int& fd : stdin_pipe) fd = AboveStdio(fd);
   }
   int error_pipe[2];
   ASSERT_EQ(pipe2(error_pipe, O_CLOEXEC), 0) << std::strerror(errno);
+  for (int& fd : error_pipe) fd = AboveStdio(fd);
 
   std::vector<std::string> args = options.argv;
   std::vector<std::string> env = ChildEnvironment(options);
