@@ -128,6 +128,15 @@ TEST(BatchTest, ExitEndsTheBatchFile) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
+TEST(InvocationTest, LineAfterTheSwitchAsOneArgumentOrMany) {
+  TempFolder folder;
+  EXPECT_EQ(RunDoscmd(folder.path(), {"/C", "echo  a  b"}).output, " a  b\n");
+  EXPECT_EQ(RunDoscmd(folder.path(), {"/C", "echo", "a", "b"}).output, "a b\n");
+  EXPECT_EQ(RunDoscmd(folder.path(), {"/cecho", "glued"}).output, "glued\n");
+  EXPECT_EQ(RunDoscmd(folder.path(), {"/C"}).exit_code, 0);
+  EXPECT_EQ(RunDoscmd(folder.path(), {"/K", "dir"}).output, "Invalid switch - /K\n");
+}
+
 TEST(InteractiveTest, RunsTypedLinesUntilExit) {
   TempFolder folder;
   const std::string prompt = folder.path().string() + ">";
