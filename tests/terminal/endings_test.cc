@@ -143,7 +143,13 @@ TEST(EndingsTest, TooSmallTerminalGetsAMessageNamingBothSizes) {
     PtySession session(options);
     EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
     std::string screen;
-    for (int row = 1; row <= c.rows; ++row) screen += session.RowText(row) + "\n";
+    // Rows joined at full width, so that a number the terminal wrapped is still found.
+    for (int row = 1; row <= c.rows; ++row) {
+      for (int col = 1; col <= c.cols; ++col) {
+        ScreenCell cell = session.Cell(row, col);
+        screen += cell.code == 0 ? std::string(" ") : cell.text;
+      }
+    }
     EXPECT_NE(screen.find("80"), std::string::npos) << "names the size needed\n" << screen;
     EXPECT_NE(screen.find("24"), std::string::npos) << "names the size needed\n" << screen;
     EXPECT_NE(screen.find(std::to_string(c.cols)), std::string::npos) << screen;
