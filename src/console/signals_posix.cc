@@ -60,6 +60,14 @@ void SetAction(int signal, void (*handler)(int), struct sigaction* old) {
   Check(sigaction(signal, &action, old), "sigaction");
 }
 
+// For the restore, which carries on whatever the system says.
+void SetActionQuietly(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 SignalHandling::SignalHandling() {
@@ -90,7 +98,10 @@ SignalHandling::SignalHandling() {
 void SignalHandling::Restore() {
   if (restored_) return;
   restored_ = true;
-  // Handlers first, then the mask: a signal that came meanwhile meets the old handling.
+  // A signal still waiting was meant for the program now ending (a hangup often comes
+  // twice): ignoring it for a moment drops it, so it cannot meet the old handling once the
+  // mask is lifted.
+  for (int signal : kCaught) SetActionQuietly(signal, SIG_IGN);
   for (int i = installed_ - 1; i >= 0; --i) sigaction(SignalAt(i), &old_actions_[i], nullptr);
   sigaction(SIGQUIT, &old_quit_, nullptr);
   pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
