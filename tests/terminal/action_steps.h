@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "support/menu_screen.h"
@@ -56,6 +58,20 @@ inline ::testing::AssertionResult Answer(PtySession& session, std::string_view p
   }
   session.Type(answer);
   session.Type(kEnter);
+  return ::testing::AssertionSuccess();
+}
+
+// Answers a series of prompts in turn. After "?" it waits for the listing to end (the next
+// hint line), so that no answer is typed while the interpreter owns the terminal.
+inline ::testing::AssertionResult AnswerAll(
+    PtySession& session, const std::vector<std::pair<std::string_view, std::string>>& answers) {
+  for (const auto& [prompt, answer] : answers) {
+    const int hints = CountRows(session, kMapHint);
+    if (auto typed = Answer(session, prompt, answer); !typed) return typed;
+    if (answer == "?" && !session.WaitUntil([&] { return CountRows(session, kMapHint) > hints; })) {
+      return ::testing::AssertionFailure() << "no hint after the listing\n" << session.Dump();
+    }
+  }
   return ::testing::AssertionSuccess();
 }
 

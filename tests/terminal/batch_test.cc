@@ -78,7 +78,7 @@ TEST(BatchFileTest, WritesRunitByteForByte) {
     game.Write("runit.bat", kOldFile);
     PtySession session(game.KeldomarOptions());
     ASSERT_TRUE(ChooseItem(session, 4));
-    for (const auto& [prompt, answer] : c.answers) ASSERT_TRUE(Answer(session, prompt, answer));
+    ASSERT_TRUE(AnswerAll(session, c.answers));
     ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(1) == kMade; })) << session.Dump();
     ASSERT_TRUE(GetThroughPause(session));
     ASSERT_TRUE(BackAtMenu(session, 0));
@@ -103,7 +103,7 @@ TEST(BatchFileTest, SilentReturnsLeaveTheOldFileAsItWas) {
     const Lines before = FolderNames(game.path());
     PtySession session(game.KeldomarOptions());
     ASSERT_TRUE(ChooseItem(session, 4));
-    for (const auto& [prompt, answer] : answers) ASSERT_TRUE(Answer(session, prompt, answer));
+    ASSERT_TRUE(AnswerAll(session, answers));
     ASSERT_TRUE(BackAtMenu(session, 0));
     EXPECT_EQ(game.Read("RUNIT.BAT"), kOldFile);
     EXPECT_EQ(FolderNames(game.path()), before);

@@ -211,7 +211,7 @@ TEST(PlainLaunchTest, AnswersRunTheGameWithOrWithoutAMap) {
     GameFolder game;
     PtySession session(game.KeldomarOptions());
     ASSERT_TRUE(ChooseItem(session, 3));
-    for (const auto& [prompt, answer] : c.answers) ASSERT_TRUE(Answer(session, prompt, answer));
+    ASSERT_TRUE(AnswerAll(session, c.answers));
     if (c.pause) {
       ASSERT_TRUE(GetThroughPause(session));
     }
