@@ -1,10 +1,8 @@
 #include "doscmd/interpreter.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
