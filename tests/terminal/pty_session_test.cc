@@ -48,8 +48,12 @@ TEST(PtySessionTest, AnswersTheCursorQueryUnlessToldNotTo) {
     PtyOptions options = Shell(script);
     options.answer_queries = false;
     PtySession session(options);
-    EXPECT_FALSE(session.WaitForText("got", std::chrono::milliseconds(300)));
-    EXPECT_EQ(session.cursor_queries(), 1);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.cursor_queries() == 1; }));
+    // Only what the test types reaches the program: an answer of the harness's own would
+    // have come first.
+    session.Type("\x1b[9;9R");
+    EXPECT_TRUE(session.WaitForText("got [9;9R")) << session.Dump();
+    EXPECT_EQ(session.WaitExit(), 0);
   }
 }
 
