@@ -8,7 +8,6 @@
 namespace keldomar {
 namespace {
 
-constexpr std::size_t kCommandLineLimit = 124;
 constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 constexpr std::string_view kOutOfMemory = "Out of memory";
 constexpr std::string_view kBreakText = "*Break*";
@@ -150,7 +149,7 @@ void Console::EndProgram() {
 
 void Console::RunCommand(std::string_view line) {
   CheckBreak();
-  if (line.size() > kCommandLineLimit) Illegal("RunCommand");
+  if (line.size() > kLongestCommandLine) Illegal("RunCommand");
   terminal_.Write(renderer_.HandOver(screen_));
   terminal_.HandOver();
   const RunOutcome outcome = runner_.Run(std::string(line));

@@ -19,6 +19,9 @@
 
 namespace keldomar {
 
+// The longest line RunCommand takes.
+inline constexpr std::size_t kLongestCommandLine = 124;
+
 class Console {
  public:
   Console(TerminalPort& terminal, CommandRunner& runner);

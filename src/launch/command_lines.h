@@ -7,10 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace keldomar {
+#include "console/console.h"
 
-// The most a command line may hold for RunCommand.
-inline constexpr std::size_t kLongestCommandLine = 124;
+namespace keldomar {
 
 // The patch's three art files over the game's, always whole and in this order.
 inline constexpr std::array<std::string_view, 3> PatchArtCommands = {
