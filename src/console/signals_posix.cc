@@ -121,6 +121,9 @@ void SignalHandling::LetCommandHaveInterrupt() {
 
 void SignalHandling::TakeBackInterrupt() {
   if (active == nullptr) return;
+  // Linux keeps a blocked signal even while it is ignored; setting SIG_IGN once more drops a
+  // Ctrl-C that was the command's, before the handler could see it.
+  SetAction(SIGINT, SIG_IGN, nullptr);
   SetAction(SIGINT, NoteSignal, nullptr);
   Check(sigaction(SIGQUIT, &active->old_quit_, nullptr), "sigaction");
 }

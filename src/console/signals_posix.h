@@ -25,8 +25,8 @@ class SignalHandling {
   static bool Active();
 
   // While a command runs, Ctrl-C and Ctrl-\ are the command's: SIGINT and SIGQUIT are
-  // ignored here (one already waiting is dropped), and caught again (SIGQUIT as found)
-  // afterwards. Do nothing when none is in force.
+  // ignored here, then caught again (SIGQUIT as found) with any SIGINT that came meanwhile
+  // dropped. Do nothing when none is in force.
   static void LetCommandHaveInterrupt();
   static void TakeBackInterrupt();
 
