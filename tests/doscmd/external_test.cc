@@ -27,7 +27,7 @@ class ExternalTest : public ::testing::Test {
     WriteFile(here / "notrun", Script("echo not executable"), 0644);
     WriteFile(bin / "notrun", Script("echo path notrun"), 0755);
     // Executable bits on a file this system cannot run (as on a FAT stick).
-    WriteFile(here / "junk", std::string("\x01\x02\x03 not a program", 20), 0755);
+    WriteFile(here / "junk", std::string("\x01\x02\x03 not a program"), 0755);
     WriteFile(bin / "junk", Script("echo path junk"), 0755);
     WriteFile(here / "fails", Script("echo failing; exit 3"), 0755);
     WriteFile(here / "args", Script("for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo"), 0755);
