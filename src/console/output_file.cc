@@ -26,7 +26,9 @@ std::string FileErrorMessage(int error) {
     case EMLINK:
       return "Too many files";
     case ENOSPC:
+#ifdef EDQUOT  // not in every C library (MinGW has none)
     case EDQUOT:
+#endif
     case EFBIG:
       return "Disk full";
     case ENXIO:

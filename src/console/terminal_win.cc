@@ -1,0 +1,445 @@
+#include "console/terminal_win.h"
+
+#include <atomic>
+#include <chrono>
+#include <system_error>
+
+#include "console/key_event_bytes.h"
+#include "console/renderer.h"
+#include "console/screen.h"
+
+namespace keldomar {
+namespace {
+
+constexpr std::size_t kReadChunk = 4096;
+constexpr DWORD kRecordsPerRead = 64;
+// How long the console may wait, after asking us to close, for the screen to be given back.
+constexpr DWORD kCloseGraceMs = 3000;
+// How often a pipe is looked at while a wait with a time limit runs.
+constexpr DWORD kPipePollMs = 10;
+// Colour bits of a blank cell on the program's screen: light grey on black.
+constexpr WORD kBlankAttributes = VtCells::kDefaultAttributes;
+// A sequence that changes nothing visible where the console reads escape sequences, and
+// moves the cursor where it shows them as text.
+constexpr std::wstring_view kProbeSequence = L"\x1b[0m";
+
+// What the console control handler, on its own thread, tells the waits. Set up once and
+// kept for the process's life, since the handler may run at any moment.
+std::atomic<bool> g_interrupt{false};
+std::atomic<bool> g_handed_over{false};
+HANDLE g_wake = nullptr;       // manual reset: a note below was left
+HANDLE g_terminate = nullptr;  // manual reset, stays set
+HANDLE g_restored = nullptr;   // manual reset: the console has been given back
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      // While a command runs the key is the command's; otherwise it acts between
+      // operations, never as the system's sudden end.
+      if (!g_handed_over) {
+        g_interrupt = true;
+        SetEvent(g_wake);
+      }
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      SetEvent(g_terminate);
+      SetEvent(g_wake);
+      // The process ends when this returns: first let the console be given back.
+      WaitForSingleObject(g_restored, kCloseGraceMs);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+HANDLE MakeEvent() {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (event == nullptr) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "CreateEvent");
+  }
+  return event;
+}
+
+std::wstring Utf16(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+  return wide;
+}
+
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+bool ValidHandle(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+HANDLE TerminateEvent() {
+  return g_terminate;
+}
+
+WindowsTerminal::WindowsTerminal()
+    : in_(GetStdHandle(STD_INPUT_HANDLE)), out_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+  if (g_wake == nullptr) {
+    g_wake = MakeEvent();
+    g_terminate = MakeEvent();
+    g_restored = MakeEvent();
+  }
+  ResetEvent(g_restored);
+  g_interrupt = false;
+  g_handed_over = false;
+  if (!SetConsoleCtrlHandler(OnConsoleControl, TRUE)) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "SetConsoleCtrlHandler");
+  }
+
+  input_is_console_ = ValidHandle(in_) && GetConsoleMode(in_, &found_input_mode_);
+  output_is_console_ = ValidHandle(out_) && GetConsoleMode(out_, &found_output_mode_);
+  input_is_pipe_ = !input_is_console_ && ValidHandle(in_) && GetFileType(in_) == FILE_TYPE_PIPE;
+  if (!ValidHandle(in_)) input_ended_ = true;
+  found_input_cp_ = GetConsoleCP();
+  found_output_cp_ = GetConsoleOutputCP();
+  if (output_is_console_) {
+    if (!GetConsoleCursorInfo(out_, &found_cursor_)) found_cursor_ = CONSOLE_CURSOR_INFO{25, TRUE};
+    if (!GetConsoleScreenBufferInfo(out_, &found_buffer_)) output_is_console_ = false;
+  }
+  if (output_is_console_) {
+    SaveShownCells();
+    const bool escapes = EnterProgramModes() && ProbeEscapeSequences();
+    if (escapes) {
+      found_cells_.clear();
+    } else {
+      cells_ = std::make_unique<VtCells>(kScreenRows, kScreenCols);
+      EnterProgramModes();  // now without escape sequence processing
+    }
+  } else {
+    EnterProgramModes();
+  }
+  Write(Renderer::EnterSequence());
+}
+
+void WindowsTerminal::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  if (output_is_console_ && cells_) {
+    // The cells found, back where they were: this console's own alternate screen.
+    if (!found_cells_.empty()) {
+      const COORD size{static_cast<SHORT>(found_rect_.Right - found_rect_.Left + 1),
+                       static_cast<SHORT>(found_rect_.Bottom - found_rect_.Top + 1)};
+      SMALL_RECT rect = found_rect_;
+      WriteConsoleOutputW(out_, found_cells_.data(), size, COORD{0, 0}, &rect);
+    }
+    SetConsoleTextAttribute(out_, found_buffer_.wAttributes);
+    SetConsoleCursorPosition(out_, found_buffer_.dwCursorPosition);
+  } else {
+    Write(Renderer::LeaveSequence());
+  }
+  if (output_is_console_) {
+    SetConsoleCursorInfo(out_, &found_cursor_);
+    SetConsoleMode(out_, found_output_mode_);
+  }
+  if (input_is_console_) SetConsoleMode(in_, found_input_mode_);
+  // A command may have changed the code pages (chcp); the user gets back the ones found.
+  if (found_output_cp_ != 0) SetConsoleOutputCP(found_output_cp_);
+  if (found_input_cp_ != 0) SetConsoleCP(found_input_cp_);
+  SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+  SetEvent(g_restored);
+}
+
+bool WindowsTerminal::EnterProgramModes() {
+  if (input_is_console_) {
+    // Key by key, no echo, Ctrl-C a key; quick edit and insert as the user had them.
+    const DWORD kept =
+        found_input_mode_ & (ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE);
+    SetConsoleMode(in_, kept | ENABLE_WINDOW_INPUT);  // a refusal leaves it cooked; no harm
+  }
+  if (!output_is_console_) return false;
+  const DWORD plain = found_output_mode_ | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
+  if (!cells_ && SetConsoleMode(out_, plain | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return true;
+  SetConsoleMode(out_, plain & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_PROCESSING));
+  return false;
+}
+
+bool WindowsTerminal::ProbeEscapeSequences() {
+  // Some consoles take the mode flag and still print the sequences: only the cursor tells.
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  DWORD written = 0;
+  if (!GetConsoleScreenBufferInfo(out_, &before)) return false;
+  if (!WriteConsoleW(out_, kProbeSequence.data(), static_cast<DWORD>(kProbeSequence.size()),
+                     &written, nullptr)) {
+    return false;
+  }
+  if (!GetConsoleScreenBufferInfo(out_, &after)) return false;
+  return before.dwCursorPosition.X == after.dwCursorPosition.X &&
+         before.dwCursorPosition.Y == after.dwCursorPosition.Y;
+}
+
+void WindowsTerminal::SaveShownCells() {
+  found_rect_ = found_buffer_.srWindow;
+  const int cols = found_rect_.Right - found_rect_.Left + 1;
+  const int rows = found_rect_.Bottom - found_rect_.Top + 1;
+  if (cols <= 0 || rows <= 0) return;
+  found_cells_.assign(static_cast<std::size_t>(cols * rows), CHAR_INFO{});
+  SMALL_RECT rect = found_rect_;
+  const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(rows)};
+  if (!ReadConsoleOutputW(out_, found_cells_.data(), size, COORD{0, 0}, &rect)) {
+    found_cells_.clear();
+    return;
+  }
+  found_rect_ = rect;
+}
+
+void WindowsTerminal::Write(std::string_view bytes) {
+  if (!output_is_console_) {
+    WriteOut(bytes);
+    return;
+  }
+  if (cells_) {
+    cells_->Feed(bytes);
+    cursor_queries_ += cells_->TakeCursorQueries();
+    PaintDirtyCells();
+    return;
+  }
+  // The console's answer to a cursor query would arrive as typed keys, or not at all:
+  // the query is answered here from the console's own record of the cursor.
+  std::string frame(bytes);
+  const std::string_view query = Renderer::CursorQuery();
+  for (std::size_t at = frame.find(query); at != std::string::npos; at = frame.find(query, at)) {
+    frame.erase(at, query.size());
+    ++cursor_queries_;
+  }
+  const std::wstring wide = Utf16(frame);
+  std::size_t done = 0;
+  // One call for the whole frame: a sequence split over calls shows as text on some
+  // consoles.
+  while (done < wide.size() && !output_lost_) {
+    DWORD written = 0;
+    if (!WriteConsoleW(out_, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written,
+                       nullptr) ||
+        written == 0) {
+      output_lost_ = true;
+      break;
+    }
+    done += written;
+  }
+}
+
+void WindowsTerminal::WriteOut(std::string_view bytes) {
+  while (!bytes.empty() && !output_lost_) {
+    DWORD written = 0;
+    if (!WriteFile(out_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written == 0) {
+      output_lost_ = true;  // a closed pipe, a full disk: nobody sees the screen any more
+      break;
+    }
+    bytes.remove_prefix(written);
+  }
+}
+
+void WindowsTerminal::PaintDirtyCells() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(out_, &info)) {
+    output_lost_ = true;
+    return;
+  }
+  const SMALL_RECT& window = info.srWindow;
+  const int cols = std::min(cells_->cols(), window.Right - window.Left + 1);
+  const int rows = std::min(cells_->rows(), window.Bottom - window.Top + 1);
+  if (const auto dirty = cells_->TakeDirty(); dirty && cols > 0 && dirty->top < rows) {
+    const int bottom = std::min(dirty->bottom, rows - 1);
+    std::vector<CHAR_INFO> frame;
+    frame.reserve(static_cast<std::size_t>(cols * (bottom - dirty->top + 1)));
+    for (int row = dirty->top; row <= bottom; ++row) {
+      const ConsoleCell* cell = cells_->Row(row);
+      for (int col = 0; col < cols; ++col) {
+        CHAR_INFO info_cell{};
+        info_cell.Char.UnicodeChar = static_cast<WCHAR>(cell[col].ch);
+        info_cell.Attributes = cell[col].attributes;
+        frame.push_back(info_cell);
+      }
+    }
+    // The whole change in one call, so the frame never shows half drawn.
+    SMALL_RECT rect{window.Left, static_cast<SHORT>(window.Top + dirty->top),
+                    static_cast<SHORT>(window.Left + cols - 1),
+                    static_cast<SHORT>(window.Top + bottom)};
+    const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(bottom - dirty->top + 1)};
+    if (!WriteConsoleOutputW(out_, frame.data(), size, COORD{0, 0}, &rect)) output_lost_ = true;
+  }
+  const COORD cursor{static_cast<SHORT>(window.Left + std::min(cells_->cursor_col(), cols - 1)),
+                     static_cast<SHORT>(window.Top + std::min(cells_->cursor_row(), rows - 1))};
+  SetConsoleCursorPosition(out_, cursor);
+  CONSOLE_CURSOR_INFO look = found_cursor_;
+  look.bVisible = cells_->cursor_visible() ? TRUE : FALSE;
+  SetConsoleCursorInfo(out_, &look);
+  // A command's own output starts in the colour the program last chose.
+  SetConsoleTextAttribute(out_, cells_->attributes());
+}
+
+void WindowsTerminal::LoadCellsFromConsole() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(out_, &info)) return;
+  const SMALL_RECT& window = info.srWindow;
+  const int cols = std::min(cells_->cols(), window.Right - window.Left + 1);
+  const int rows = std::min(cells_->rows(), window.Bottom - window.Top + 1);
+  if (cols <= 0 || rows <= 0) return;
+  std::vector<CHAR_INFO> shown(static_cast<std::size_t>(cols * rows));
+  SMALL_RECT rect{window.Left, window.Top, static_cast<SHORT>(window.Left + cols - 1),
+                  static_cast<SHORT>(window.Top + rows - 1)};
+  const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(rows)};
+  if (!ReadConsoleOutputW(out_, shown.data(), size, COORD{0, 0}, &rect)) return;
+  std::vector<ConsoleCell> grid(static_cast<std::size_t>(cells_->rows() * cells_->cols()));
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const CHAR_INFO& cell = shown[row * cols + col];
+      grid[row * cells_->cols() + col] =
+          ConsoleCell{static_cast<char16_t>(cell.Char.UnicodeChar), cell.Attributes};
+    }
+  }
+  cells_->Load(grid, info.dwCursorPosition.Y - window.Top, info.dwCursorPosition.X - window.Left);
+}
+
+InputStatus WindowsTerminal::WaitInput(std::string& bytes, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (output_lost_ || WaitForSingleObject(g_terminate, 0) == WAIT_OBJECT_0) {
+      return InputStatus::kTerminate;
+    }
+    if (g_interrupt.exchange(false)) return InputStatus::kInterrupt;
+    if (resized_) {
+      resized_ = false;
+      return InputStatus::kResized;
+    }
+    if (cursor_queries_ > 0) {
+      AnswerCursorQueries(bytes);
+      return InputStatus::kBytes;
+    }
+    if (input_ended_) return InputStatus::kEndOfInput;
+    if (!input_is_console_)
+      return ReadStream(bytes, timeout_ms < 0 ? -1 : MillisecondsLeft(deadline));
+
+    HANDLE handles[] = {in_, g_wake};
+    const DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(MillisecondsLeft(deadline));
+    switch (WaitForMultipleObjects(2, handles, FALSE, wait)) {
+      case WAIT_OBJECT_0:
+        if (const InputStatus status = ReadConsoleKeys(bytes); status != InputStatus::kTimeout) {
+          return status;
+        }
+        break;  // only key releases, focus or mouse: wait again
+      case WAIT_OBJECT_0 + 1:
+        ResetEvent(g_wake);  // the notes are read at the top
+        break;
+      case WAIT_TIMEOUT:
+        return InputStatus::kTimeout;
+      default:
+        input_ended_ = true;
+        break;
+    }
+    if (timeout_ms >= 0 && MillisecondsLeft(deadline) == 0 && !resized_ && !g_interrupt.load() &&
+        WaitForSingleObject(g_terminate, 0) != WAIT_OBJECT_0) {
+      return InputStatus::kTimeout;
+    }
+  }
+}
+
+// kTimeout here means "nothing that counts was read".
+InputStatus WindowsTerminal::ReadConsoleKeys(std::string& bytes) {
+  DWORD waiting = 0;
+  if (!GetNumberOfConsoleInputEvents(in_, &waiting)) {
+    input_ended_ = true;
+    return InputStatus::kEndOfInput;
+  }
+  if (waiting == 0) return InputStatus::kTimeout;
+  INPUT_RECORD records[kRecordsPerRead];
+  DWORD got = 0;
+  if (!ReadConsoleInputW(in_, records, std::min(waiting, kRecordsPerRead), &got)) {
+    input_ended_ = true;
+    return InputStatus::kEndOfInput;
+  }
+  const std::size_t before = bytes.size();
+  for (DWORD i = 0; i < got; ++i) {
+    if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      resized_ = true;
+      continue;
+    }
+    if (records[i].EventType != KEY_EVENT) continue;
+    const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+    if (!key.bKeyDown) continue;
+    const std::string typed =
+        KeyEventBytes(static_cast<char16_t>(key.uChar.UnicodeChar), key.wVirtualScanCode);
+    for (WORD n = 0; n < std::max<WORD>(key.wRepeatCount, 1); ++n) bytes += typed;
+  }
+  if (bytes.size() > before) return InputStatus::kBytes;
+  if (resized_) {
+    resized_ = false;
+    return InputStatus::kResized;
+  }
+  return InputStatus::kTimeout;
+}
+
+InputStatus WindowsTerminal::ReadStream(std::string& bytes, int timeout_ms) {
+  if (input_is_pipe_ && timeout_ms >= 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      DWORD available = 0;
+      if (!PeekNamedPipe(in_, nullptr, 0, nullptr, &available, nullptr)) break;  // closed
+      if (available > 0) break;
+      if (MillisecondsLeft(deadline) == 0) return InputStatus::kTimeout;
+      Sleep(kPipePollMs);
+    }
+  }
+  char buffer[kReadChunk];
+  DWORD got = 0;
+  if (ReadFile(in_, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    bytes.append(buffer, got);
+    return InputStatus::kBytes;
+  }
+  input_ended_ = true;  // end of the file, or the pipe's writer is gone
+  return InputStatus::kEndOfInput;
+}
+
+void WindowsTerminal::AnswerCursorQueries(std::string& bytes) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  const bool known = GetConsoleScreenBufferInfo(out_, &info);
+  for (; cursor_queries_ > 0; --cursor_queries_) {
+    // Unknown, the query stays unanswered, as on a terminal that does not know it.
+    if (!known) continue;
+    bytes += "\x1b[" + std::to_string(info.dwCursorPosition.Y - info.srWindow.Top + 1) + ';' +
+             std::to_string(info.dwCursorPosition.X - info.srWindow.Left + 1) + 'R';
+  }
+}
+
+std::optional<TerminalSize> WindowsTerminal::Size() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!output_is_console_ || !GetConsoleScreenBufferInfo(out_, &info)) return std::nullopt;
+  return TerminalSize{info.srWindow.Bottom - info.srWindow.Top + 1,
+                      info.srWindow.Right - info.srWindow.Left + 1};
+}
+
+void WindowsTerminal::HandOver() {
+  // The command gets the console as it was found: line input, echo, Ctrl-C its own.
+  if (input_is_console_) SetConsoleMode(in_, found_input_mode_);
+  if (output_is_console_) SetConsoleMode(out_, found_output_mode_);
+  g_handed_over = true;
+}
+
+void WindowsTerminal::TakeBack() {
+  EnterProgramModes();
+  g_handed_over = false;
+  g_interrupt = false;  // a Ctrl-C that reached us meanwhile was the command's
+  if (cells_) LoadCellsFromConsole();
+}
+
+}  // namespace keldomar
