@@ -1,0 +1,198 @@
+#include "menu_measure.h"
+
+#include <optional>
+#include <utility>
+
+#include "support/menu_screen.h"
+#include "support/pty_session.h"
+
+namespace keldomar::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::PtySession;
+
+constexpr std::chrono::milliseconds kStartDeadline{5000};
+constexpr std::chrono::milliseconds kKeyDeadline{2000};
+constexpr std::chrono::milliseconds kFindDeadline{1000};
+constexpr int kMovesPerSweep = 5;  // Down five times, Up five times: never past an end
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The screen column (from 1) where `text` starts in a row read as UTF-8: one cell per code
+// point, which holds for the box drawing and Latin text these menus show.
+int ColumnOf(const std::string& row, std::size_t at) {
+  int col = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++col;
+  }
+  return col;
+}
+
+// The highlighted item, found the same way for every program: the one item whose text is
+// shown in colours unlike those of all the others. 0 when no single item stands out.
+int Highlighted(const PtySession& session) {
+  const std::vector<std::string_view>& texts = ItemTexts();
+  std::vector<std::pair<int, int>> looks;
+  for (std::string_view text : texts) {
+    std::optional<std::pair<int, int>> look;
+    for (int row = 1; row <= session.rows() && !look; ++row) {
+      const std::string line = session.RowText(row);
+      const std::size_t at = line.find(text);
+      if (at == std::string::npos) continue;
+      // The middle of the text, away from a first letter a program may mark as a hot key.
+      const testing::ScreenCell cell =
+          session.Cell(row, ColumnOf(line, at) + static_cast<int>(text.size() / 2));
+      look = std::pair{cell.fg, cell.bg};
+    }
+    if (!look) return 0;
+    looks.push_back(*look);
+  }
+  int odd = 0;
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    int same = 0;
+    for (const auto& other : looks) same += other == looks[i] ? 1 : 0;
+    if (same == 1) {
+      if (odd != 0) return 0;
+      odd = static_cast<int>(i) + 1;
+    }
+  }
+  return odd;
+}
+
+// The arrow key as a real terminal sends it: ESC O form once the program has asked for
+// application cursor keys (as curses programs do), ESC [ form otherwise.
+std::string_view ArrowKey(const PtySession& session, bool down) {
+  const std::string& out = session.output();
+  const std::size_t on = out.rfind("\x1b[?1h");
+  const std::size_t off = out.rfind("\x1b[?1l");
+  const bool application = on != std::string::npos && (off == std::string::npos || off < on);
+  if (application) return down ? testing::kDownSs3 : testing::kUpSs3;
+  return down ? testing::kDown : testing::kUp;
+}
+
+bool AllItemsShown(const PtySession& session) {
+  for (std::string_view text : ItemTexts()) {
+    bool found = false;
+    for (int row = 1; row <= session.rows() && !found; ++row) {
+      found = session.RowText(row).find(text) != std::string::npos;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// Reads until no output has come for `quiet`; the time of the last output read, `last` when
+// none came.
+Clock::time_point Settle(PtySession& session, Clock::time_point last,
+                         std::chrono::milliseconds quiet) {
+  for (;;) {
+    const std::size_t seen = session.output().size();
+    if (!session.WaitUntil([&] { return session.output().size() != seen; }, quiet)) return last;
+    last = Clock::now();
+  }
+}
+
+pid_t FindProgram(const MenuProgram& program) {
+  const auto end = Clock::now() + kFindDeadline;
+  pid_t pid = FindChild(program.comm);
+  // The name is set a moment after the start is seen; look again briefly.
+  while (pid < 0 && Clock::now() < end) pid = FindChild(program.comm);
+  return pid;
+}
+
+// Sends one key and measures the burst it causes, until the highlight stands on `want` and
+// the screen is quiet.
+std::optional<Burst> MeasureKey(PtySession& session, pid_t pid, std::string_view key, int want,
+                                std::chrono::milliseconds quiet) {
+  const IoCounts before = ReadIo(pid);
+  const std::size_t bytes_before = session.output().size();
+  session.Mark();
+  const Clock::time_point sent = Clock::now();
+  session.Type(key);
+  if (!session.WaitUntil([&] { return Highlighted(session) == want; }, kKeyDeadline)) {
+    return std::nullopt;
+  }
+  const Clock::time_point last = Settle(session, Clock::now(), quiet);
+  const IoCounts after = ReadIo(pid);
+  Burst burst;
+  burst.ms = MsBetween(sent, last);
+  burst.bytes = session.output().size() - bytes_before;
+  burst.writes = after.write_calls - before.write_calls;
+  burst.reads = session.reads_since_mark();
+  return burst;
+}
+
+testing::PtyOptions OptionsFor(const MenuProgram& program, const std::string& cwd) {
+  testing::PtyOptions options;
+  options.argv = program.argv;
+  options.cwd = cwd;
+  // The same terminal description and locale for every program: libvterm is xterm-like.
+  options.set_env = {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
+  options.unset_env = {"COMSPEC"};
+  return options;
+}
+
+}  // namespace
+
+SessionFigures MeasureSession(const MenuProgram& program, const std::string& cwd,
+                              const SessionPlan& plan) {
+  SessionFigures figures;
+  const Clock::time_point started = Clock::now();
+  PtySession session(OptionsFor(program, cwd));
+  const pid_t pid = FindProgram(program);
+  if (pid < 0) {
+    figures.error = "cannot find the running " + program.comm;
+    return figures;
+  }
+  if (!session.WaitUntil([&] { return AllItemsShown(session); }, kStartDeadline)) {
+    figures.error = "the menu did not appear:\n" + session.Dump();
+    return figures;
+  }
+  const Clock::time_point shown = Settle(session, Clock::now(), plan.start_quiet);
+  figures.start.ms = MsBetween(started, shown);
+  figures.start.bytes = session.output().size();
+  figures.start.writes = ReadIo(pid).write_calls;
+  figures.start.reads = session.reads_since_mark();
+  if (plan.start_only) {
+    figures.ok = true;
+    return figures;
+  }
+
+  const CpuCounts idle_from = ReadCpu(pid);
+  const std::size_t idle_bytes_from = session.output().size();
+  session.WaitUntil([] { return false; }, plan.idle);
+  const CpuCounts idle_to = ReadCpu(pid);
+  figures.idle = {idle_to.ticks - idle_from.ticks, idle_to.wakeups - idle_from.wakeups,
+                  idle_to.involuntary - idle_from.involuntary};
+  figures.idle_bytes = session.output().size() - idle_bytes_from;
+
+  int item = Highlighted(session);
+  if (item != 1) {
+    figures.error = "the first item is not the highlighted one:\n" + session.Dump();
+    return figures;
+  }
+  for (int sweep = 0; sweep < plan.moves_each_way / kMovesPerSweep; ++sweep) {
+    for (bool down : {true, false}) {
+      for (int i = 0; i < kMovesPerSweep; ++i) {
+        const int to = down ? item + 1 : item - 1;
+        const std::optional<Burst> burst =
+            MeasureKey(session, pid, ArrowKey(session, down), to, plan.key_quiet);
+        if (!burst) {
+          figures.error =
+              "the highlight did not move to item " + std::to_string(to) + ":\n" + session.Dump();
+          return figures;
+        }
+        figures.moves.push_back({item, to, down, *burst});
+        item = to;
+      }
+    }
+  }
+  figures.peak_rss_kib = PeakRssKib(pid);
+  figures.ok = true;
+  return figures;
+}
+
+}  // namespace keldomar::bench
