@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 #include "console/renderer.h"
 
@@ -40,7 +41,8 @@ PosixTerminal::PosixTerminal() {
     if (tcgetattr(kIn, &found) == 0) saved_ = found;
   }
   EnterRawMode();
-  Write(Renderer::EnterSequence());
+  // The program's screen opens with the first write (see Write), so that the first frame
+  // goes out with it in one write.
 }
 
 void PosixTerminal::Restore() {
@@ -61,6 +63,17 @@ void PosixTerminal::EnterRawMode() {
 }
 
 void PosixTerminal::Write(std::string_view bytes) {
+  if (!opened_) {
+    opened_ = true;
+    std::string first(Renderer::EnterSequence());
+    first += bytes;
+    WriteOut(first);
+    return;
+  }
+  WriteOut(bytes);
+}
+
+void PosixTerminal::WriteOut(std::string_view bytes) {
   while (!bytes.empty() && !output_lost_) {
     const ssize_t written = write(kOut, bytes.data(), bytes.size());
     if (written > 0) {

@@ -14,7 +14,8 @@ namespace keldomar {
 class PosixTerminal : public TerminalPort {
  public:
   // Saves the terminal's mode and puts it in raw mode (when standard input is a terminal),
-  // catches the signals, and opens the program's screen. Keys typed ahead are kept.
+  // catches the signals. The program's screen opens with the first Write. Keys typed ahead
+  // are kept.
   PosixTerminal();
   ~PosixTerminal() override { Restore(); }
   PosixTerminal(const PosixTerminal&) = delete;
@@ -25,7 +26,8 @@ class PosixTerminal : public TerminalPort {
   void Restore();
 
   // A terminal that is gone (EIO, EPIPE) is not an error here: the next wait says
-  // kTerminate.
+  // kTerminate. The first write carries the opening of the program's screen before
+  // `bytes`.
   void Write(std::string_view bytes) override;
   InputStatus WaitInput(std::string& bytes, int timeout_ms) override;
   std::optional<TerminalSize> Size() override;
@@ -35,10 +37,13 @@ class PosixTerminal : public TerminalPort {
 
  private:
   void EnterRawMode();
+  // Writes all of `bytes`, waiting while the terminal takes no more.
+  void WriteOut(std::string_view bytes);
   InputStatus Read(std::string& bytes);
 
   SignalHandling signals_;
   std::optional<termios> saved_;  // the mode found, when standard input is a terminal
+  bool opened_ = false;           // the program's screen has been opened (the first write went out)
   bool restored_ = false;
   bool output_lost_ = false;
   bool input_ended_ = false;
