@@ -1,0 +1,78 @@
+#include "faults/held_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "gtest/gtest.h"
+
+namespace keldomar::testing {
+namespace {
+
+// Running and not yet a zombie: state letter in /proc/<pid>/stat after the name.
+bool Running(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return false;
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' &&
+         stat[close + 2] != 'X';
+}
+
+}  // namespace
+
+HeldCommand::HeldCommand(std::string line)
+    : line_(std::move(line)),
+      fifo_(scratch_.path() + "/hold.fifo"),
+      pid_file_(scratch_.path() + "/held.pid") {
+  EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0) << "mkfifo " << fifo_ << ": " << std::strerror(errno);
+}
+
+PtyOptions HeldCommand::Holding(PtyOptions options) const {
+  options.set_env.emplace_back("COMSPEC", FaultBin() + "/comspec_holding");
+  options.set_env.emplace_back("KELDOMAR_FAULT_HOLD", line_);
+  options.set_env.emplace_back("KELDOMAR_FAULT_FIFO", fifo_);
+  options.set_env.emplace_back("KELDOMAR_FAULT_PID", pid_file_);
+  return options;
+}
+
+pid_t HeldCommand::WaitRunning(PtySession& session, Deadline deadline) {
+  pid_t pid = -1;
+  WaitFor(
+      session,
+      [&] {
+        std::ifstream in(pid_file_);
+        return static_cast<bool>(in >> pid);
+      },
+      deadline);
+  if (pid > 0) unlink(pid_file_.c_str());  // the next run of the line writes it afresh
+  return pid;
+}
+
+::testing::AssertionResult HeldCommand::Release(PtySession& session, Deadline deadline) {
+  int fd = -1;
+  // The holder may not have opened the fifo yet: until it has, opening for writing
+  // without waiting fails with ENXIO.
+  WaitFor(
+      session,
+      [&] {
+        fd = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return fd >= 0 || errno != ENXIO;
+      },
+      deadline);
+  if (fd < 0)
+    return ::testing::AssertionFailure() << "open " << fifo_ << ": " << std::strerror(errno);
+  close(fd);  // end of file: the holder ends
+  return ::testing::AssertionSuccess();
+}
+
+bool HeldCommand::WaitGone(PtySession& session, pid_t pid, Deadline deadline) {
+  return WaitFor(
+      session, [&] { return !Running(pid); }, deadline);
+}
+
+}  // namespace keldomar::testing
