@@ -40,6 +40,11 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     throw FileError(EISDIR, "open");
   }
+  // A read-only file is refused before anything is written, as DOS refuses to open one for
+  // output (and not every file system refuses the rename over it).
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    throw FileError(EACCES, "open");
+  }
   for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
     temporary_ = TemporaryName(target_, attempt);
     HANDLE file = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
