@@ -38,6 +38,8 @@ target_compile_definitions(test_support PUBLIC
 # The stand-in game for the runs under Wine: records its command line.
 add_executable(duke3d_stand_in ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/win/duke3d.cc)
 set_target_properties(duke3d_stand_in PROPERTIES OUTPUT_NAME duke3d)
+# What a program leaves in the console, for the runs that check the launcher restores it.
+add_executable(console_state ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/win/console_state.cc)
 
 file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cc)
 foreach(name IN LISTS posix_only_unit)

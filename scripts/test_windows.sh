@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The Windows program's tests: cross-builds keldomar.exe with MinGW-w64 (preset windows),
+# runs the unit, action and Windows tests under Wine, then the end-to-end runs of
+# keldomar.exe under Wine in a pseudo-terminal (Wine's cmd.exe doing the commands). One
+# Wine prefix is made for the whole run, since Wine's first start takes about 10 s, and it
+# is removed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install_packages.sh cmake ninja-build g++ pkg-config libvterm-dev libgtest-dev \
+  libgmock-dev googletest g++-mingw-w64-x86-64 wine wine64
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/keldomar-wine.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true  # this prefix's server only
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+echo "Making a Wine prefix for this run ..." >&2
+wineboot -i >/dev/null 2>&1
+wineserver -w  # the prefix is complete once its first server has ended
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows
+
+e2e=build/windows-e2e
+cmake -S . -B "$e2e" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELDOMAR_WINDOWS_BUILD="$(pwd)/build/windows" >/dev/null
+cmake --build "$e2e" --target wine_tests
+ctest --test-dir "$e2e" -R '^WineGame\.' --output-on-failure -j 4 --timeout 300

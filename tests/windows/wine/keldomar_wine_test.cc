@@ -1,0 +1,233 @@
+// keldomar.exe under Wine in a pseudo-terminal, with Wine's own cmd.exe doing the commands
+// and a stand-in duke3d.exe that records its command line. Wine's console draws the
+// program's cells onto the terminal itself, so these runs see the cell-by-cell back end.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "support/menu_screen.h"
+#include "support/pty_session.h"
+
+namespace keldomar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Deadline kWineStart{30000};  // a cold wineserver takes seconds
+constexpr std::string_view kWineCmd = "C:\\windows\\system32\\cmd.exe";
+constexpr std::string_view kPressAnyKey = "Press any key to continue";
+constexpr std::string_view kExpectedRunit =
+    "@echo off\r\n"
+    "copy tiles000.new tiles000.art\r\n"
+    "copy tiles006.new tiles006.art\r\n"
+    "copy tiles009.new tiles009.art\r\n"
+    " \r\n"
+    "duke3d -map e1l1.map /xgungame.con\r\n";
+
+// The Windows name of a path on the Unix side: Wine's drive Z: is the root.
+std::string WindowsPath(const fs::path& path) {
+  std::string name = "Z:" + fs::absolute(path).string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// A copy of the fixture game folder with the stand-in duke3d.exe, and the game's log
+// outside it.
+class WineGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "keldomar-wine-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+    root_ = pattern;
+    game_ = root_ / "game";
+    fs::copy(fs::path(FIXTURES_DIR) / "game", game_, fs::copy_options::recursive);
+    fs::copy_file(WINDOWS_DUKE3D, game_ / "duke3d.exe");
+    log_ = root_ / "game.log";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  PtyOptions Wine(std::vector<std::string> args) const {
+    PtyOptions options;
+    options.argv = {WINE_PROGRAM};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    options.cwd = game_.string();
+    options.set_env = {{"WINEDEBUG", "-all"},
+                       {"COMSPEC", std::string(kWineCmd)},
+                       {"KELDOMAR_TEST_LOG", WindowsPath(log_)}};
+    return options;
+  }
+  PtyOptions Keldomar() const { return Wine({WINDOWS_KELDOMAR}); }
+
+  std::vector<std::string> GameRuns() const { return Lines(ReadAll(log_)); }
+  bool ArtIsPatched(bool patched) const {
+    for (const char* art : {"tiles000", "tiles006", "tiles009"}) {
+      const std::string now = ReadAll(game_ / (std::string(art) + ".art"));
+      const std::string fixture =
+          ReadAll(fs::path(FIXTURES_DIR) / "game" / (std::string(art) + ".art"));
+      const std::string patch = ReadAll(game_ / (std::string(art) + ".new"));
+      if (now != (patched ? patch : fixture)) return false;
+    }
+    return true;
+  }
+
+  fs::path root_;
+  fs::path game_;
+  fs::path log_;
+};
+
+// The colour a DOS colour number shows as through Wine's console: Wine draws colour 7 in
+// the terminal's default colour rather than naming it.
+bool ShowsDosColour(const ScreenCell& cell, int dos_colour) {
+  if (dos_colour == 7 && cell.fg == kDefaultColour) return true;
+  return cell.fg == AnsiForDos(dos_colour);
+}
+
+void ExitThroughTheMenu(PtySession& session) {
+  for (int i = 1; i < kMenuItems; ++i) session.Type(kDown);
+  session.Type(kEnter);
+  ASSERT_TRUE(session.WaitForText("Are you sure you want to exit")) << session.Dump();
+  session.Type("y\r");
+}
+
+TEST_F(WineGame, FrameShowsTheBoxCharactersInTheirColours) {
+  PtySession session(Keldomar());
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(session.WaitForText("EXIT")) << session.Dump();
+  EXPECT_EQ(session.Cell(1, 1).code, BoxChar(201));
+  EXPECT_EQ(session.Cell(1, 2).code, BoxChar(205));
+  EXPECT_EQ(session.Cell(1, 77).code, BoxChar(187));
+  EXPECT_EQ(session.Cell(12, 1).code, BoxChar(186));
+  EXPECT_EQ(session.Cell(12, 77).code, BoxChar(186));
+  EXPECT_EQ(session.Cell(22, 1).code, BoxChar(200));
+  EXPECT_EQ(session.Cell(22, 77).code, BoxChar(188));
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row == 3) continue;  // the credit, in colour 4, is checked below
+    SCOPED_TRACE("row " + std::to_string(row));
+    EXPECT_EQ(session.RowText(row), ExpectedMenuRow(row)) << session.Dump();
+  }
+  EXPECT_NE(session.RowText(3).find("KELDOMAR"), std::string::npos) << session.Dump();
+  EXPECT_TRUE(ShowsDosColour(session.Cell(3, 30), 4)) << "credit";
+  EXPECT_TRUE(ShowsDosColour(session.Cell(1, 1), 7));
+  EXPECT_TRUE(ShowsDosColour(session.Cell(2, 32), 2)) << "title";
+  EXPECT_TRUE(ShowsDosColour(session.Cell(kFirstItemRow, 30), 6)) << "highlighted item";
+  EXPECT_TRUE(ShowsDosColour(session.Cell(kFirstItemRow + 1, 30), 7)) << "other item";
+  session.Type(kDown);
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return ShowsDosColour(session.Cell(kFirstItemRow + 1, 30), 6) &&
+           ShowsDosColour(session.Cell(kFirstItemRow, 30), 7);
+  })) << "the highlight did not move down";
+}
+
+TEST_F(WineGame, ItemOneCopiesTheArtAndStartsTheGameWithTheConFile) {
+  PtySession session(Keldomar());
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  session.Type(kEnter);
+  // The pause comes between the copies and the game.
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey, kWineStart)) << session.Dump();
+  EXPECT_TRUE(ArtIsPatched(true));
+  EXPECT_EQ(GameRuns(), std::vector<std::string>{});
+  session.Type(" ");
+  EXPECT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  EXPECT_EQ(GameRuns(), std::vector<std::string>{"[/xgungame.con]"});
+}
+
+TEST_F(WineGame, ItemTwoListsMapsWithDirAndRunsNothingForARefusedName) {
+  PtySession session(Keldomar());
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  session.Type(kDown);
+  session.Type(kEnter);
+  ASSERT_TRUE(session.WaitForText("What map do you want to use ?")) << session.Dump();
+  session.Type("?\r");
+  EXPECT_TRUE(session.WaitForText("E1L1.MAP", kWineStart)) << session.Dump();
+  session.Type("e1l1.map&del\r");
+  EXPECT_TRUE(session.WaitForText("Map name cannot contain the character &")) << session.Dump();
+  session.Type("EXIT\r");
+  EXPECT_TRUE(session.WaitForText("MAIN MENU")) << session.Dump();
+  EXPECT_EQ(GameRuns(), std::vector<std::string>{});
+  EXPECT_TRUE(ArtIsPatched(false));
+  EXPECT_TRUE(fs::exists(game_ / "E1L1.MAP"));
+}
+
+TEST_F(WineGame, ItemFourWritesRunitAndCmdRunsItWithLineSixTail) {
+  {
+    PtySession session(Keldomar());
+    ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+    for (int i = 0; i < 3; ++i) session.Type(kDown);
+    session.Type(kEnter);
+    ASSERT_TRUE(session.WaitForText("Use a map?")) << session.Dump();
+    session.Type("Y\r");
+    ASSERT_TRUE(session.WaitForText("What map do you want to use ?")) << session.Dump();
+    session.Type("e1l1.map\r");
+    ASSERT_TRUE(session.WaitForText("Batch file made")) << session.Dump();
+    ASSERT_TRUE(session.WaitForText(kPressAnyKey, kWineStart)) << session.Dump();
+    EXPECT_EQ(ReadAll(game_ / "RUNIT.BAT"), kExpectedRunit);
+    EXPECT_EQ(GameRuns(), std::vector<std::string>{});
+    EXPECT_TRUE(ArtIsPatched(false));
+  }
+  PtySession runit(Wine({std::string(kWineCmd), "/C", "runit"}));
+  EXPECT_EQ(runit.WaitExit(kWineStart), 0) << runit.Dump();
+  EXPECT_TRUE(ArtIsPatched(true));
+  EXPECT_EQ(GameRuns(), std::vector<std::string>{"[-map] [e1l1.map] [/xgungame.con]"});
+}
+
+TEST_F(WineGame, YesAtTheExitQuestionEndsWithTheConsoleRestored) {
+  // The same console before and after the launcher: cmd runs the three in turn.
+  const std::string state = WindowsPath(WINDOWS_CONSOLE_STATE);
+  PtySession session(Wine({std::string(kWineCmd), "/C",
+                           state + " & " + WindowsPath(WINDOWS_KELDOMAR) + " & " + state}));
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ExitThroughTheMenu(session);
+  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+  std::vector<std::string> states;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const std::string text = session.RowText(row);
+    if (text.rfind("console state:", 0) == 0) states.push_back(text);
+  }
+  // The first line is what the launcher found on screen and put back; the second is what
+  // the console was left in.
+  ASSERT_EQ(states.size(), 2u) << session.Dump();
+  EXPECT_EQ(states[0], states[1]);
+  EXPECT_NE(states[0].find("shown"), std::string::npos) << states[0];
+  EXPECT_EQ(session.CurrentTermios(), session.InitialTermios()) << "terminal settings";
+  EXPECT_TRUE(session.cursor_visible());
+}
+
+TEST_F(WineGame, CtrlCAtTheMenuBreaksAndEndsCleanly) {
+  PtySession session(Keldomar());
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  session.Type(kCtrlC);
+  ASSERT_TRUE(session.WaitForText("*Break*")) << session.Dump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
+  session.Type("x");
+  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+  EXPECT_EQ(GameRuns(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace keldomar::testing
