@@ -40,6 +40,9 @@ add_executable(duke3d_stand_in ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/win/duke3d.c
 set_target_properties(duke3d_stand_in PROPERTIES OUTPUT_NAME duke3d)
 # What a program leaves in the console, for the runs that check the launcher restores it.
 add_executable(console_state ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/win/console_state.cc)
+# Ctrl-Break, which no terminal can type into Wine's console, sent through the console.
+add_executable(console_break ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/win/console_break.cc)
+target_link_options(console_break PRIVATE -municode)
 
 file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cc)
 foreach(name IN LISTS posix_only_unit)

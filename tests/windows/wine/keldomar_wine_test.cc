@@ -137,6 +137,8 @@ TEST_F(WineGame, FrameShowsTheBoxCharactersInTheirColours) {
   EXPECT_TRUE(ShowsDosColour(session.Cell(2, 32), 2)) << "title";
   EXPECT_TRUE(ShowsDosColour(session.Cell(kFirstItemRow, 30), 6)) << "highlighted item";
   EXPECT_TRUE(ShowsDosColour(session.Cell(kFirstItemRow + 1, 30), 7)) << "other item";
+  // The cursor of mode 9 is hidden through the console, but Wine's console shows the
+  // terminal's cursor whatever the console says, so it is not checked here.
   session.Type(kDown);
   EXPECT_TRUE(session.WaitUntil([&] {
     return ShowsDosColour(session.Cell(kFirstItemRow + 1, 30), 6) &&
@@ -165,6 +167,17 @@ TEST_F(WineGame, ItemTwoListsMapsWithDirAndRunsNothingForARefusedName) {
   ASSERT_TRUE(session.WaitForText("What map do you want to use ?")) << session.Dump();
   session.Type("?\r");
   EXPECT_TRUE(session.WaitForText("E1L1.MAP", kWineStart)) << session.Dump();
+  // Output goes on below what the listing left: the cursor came back from the console.
+  EXPECT_TRUE(session.WaitUntil([&] {
+    int listing = 0;
+    int prompt = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      const std::string text = session.RowText(row);
+      if (text.find("E1L1.MAP") != std::string::npos) listing = row;
+      if (text.rfind("What map do you want to use ?", 0) == 0) prompt = row;
+    }
+    return listing > 0 && prompt > listing;
+  })) << session.Dump();
   session.Type("e1l1.map&del\r");
   EXPECT_TRUE(session.WaitForText("Map name cannot contain the character &")) << session.Dump();
   session.Type("EXIT\r");
@@ -227,6 +240,30 @@ TEST_F(WineGame, CtrlCAtTheMenuBreaksAndEndsCleanly) {
   session.Type("x");
   EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
   EXPECT_EQ(GameRuns(), std::vector<std::string>{});
+}
+
+TEST_F(WineGame, ConsoleControlEventBreaksAndEndsCleanly) {
+  const fs::path trigger = root_ / "break-now";
+  PtySession session(Wine({std::string(kWineCmd), "/C",
+                           "start /b " + WindowsPath(WINDOWS_CONSOLE_BREAK) + " " +
+                               WindowsPath(trigger) + " & " + WindowsPath(WINDOWS_KELDOMAR)}));
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  std::ofstream(trigger) << "now";
+  ASSERT_TRUE(session.WaitForText("*Break*")) << session.Dump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
+  session.Type("x");
+  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+}
+
+TEST_F(WineGame, ConsoleTooSmallGetsAClearMessageAndAnEnd) {
+  PtyOptions options = Keldomar();
+  options.rows = 24;
+  options.cols = 79;
+  PtySession session(options);
+  EXPECT_TRUE(session.WaitForText(
+      "keldomar needs a terminal of at least 80 x 24; this one is 79 x 24", kWineStart))
+      << session.Dump();
+  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
 }
 
 }  // namespace
