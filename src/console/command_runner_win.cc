@@ -109,20 +109,18 @@ RunOutcome WindowsCommandRunner::Run(const std::string& line) {
   HANDLE terminate = TerminateEvent();
   HANDLE handles[] = {child.get(), terminate};
   const DWORD count = terminate != nullptr ? 2 : 1;
-  for (;;) {
-    switch (WaitForMultipleObjects(count, handles, FALSE, INFINITE)) {
-      case WAIT_OBJECT_0:
-        return RunOutcome::kFinished;
-      case WAIT_OBJECT_0 + 1:
-        TerminateProcess(child.get(), 1);
-        WaitForSingleObject(child.get(), kStopWaitMs);
-        return RunOutcome::kTerminate;
-      default:
-        // The wait itself failed: the child cannot be watched, so it is not left running.
-        TerminateProcess(child.get(), 1);
-        WaitForSingleObject(child.get(), kStopWaitMs);
-        return RunOutcome::kFinished;
-    }
+  switch (WaitForMultipleObjects(count, handles, FALSE, INFINITE)) {
+    case WAIT_OBJECT_0:
+      return RunOutcome::kFinished;
+    case WAIT_OBJECT_0 + 1:
+      TerminateProcess(child.get(), 1);
+      WaitForSingleObject(child.get(), kStopWaitMs);
+      return RunOutcome::kTerminate;
+    default:
+      // The wait itself failed: a child that cannot be watched is not left running.
+      TerminateProcess(child.get(), 1);
+      WaitForSingleObject(child.get(), kStopWaitMs);
+      return RunOutcome::kFinished;
   }
 }
 

@@ -347,10 +347,6 @@ InputStatus WindowsTerminal::WaitInput(std::string& bytes, int timeout_ms) {
         input_ended_ = true;
         break;
     }
-    if (timeout_ms >= 0 && MillisecondsLeft(deadline) == 0 && !resized_ && !g_interrupt.load() &&
-        WaitForSingleObject(g_terminate, 0) != WAIT_OBJECT_0) {
-      return InputStatus::kTimeout;
-    }
   }
 }
 
@@ -429,10 +425,11 @@ std::optional<TerminalSize> WindowsTerminal::Size() {
 }
 
 void WindowsTerminal::HandOver() {
-  // The command gets the console as it was found: line input, echo, Ctrl-C its own.
+  // The command gets the console as it was found: line input, echo, Ctrl-C its own. The
+  // note comes first, so that a Ctrl-C from the moment the mode changes is the command's.
+  g_handed_over = true;
   if (input_is_console_) SetConsoleMode(in_, found_input_mode_);
   if (output_is_console_) SetConsoleMode(out_, found_output_mode_);
-  g_handed_over = true;
 }
 
 void WindowsTerminal::TakeBack() {
