@@ -255,6 +255,17 @@ TEST_F(WineGame, ConsoleControlEventBreaksAndEndsCleanly) {
   EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
 }
 
+TEST_F(WineGame, CtrlCDuringACommandIsTheCommandsOwn) {
+  PtySession session(Keldomar());
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  session.Type(kEnter);
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey, kWineStart)) << session.Dump();
+  session.Type(kCtrlC);  // ends the pause, not the launcher
+  EXPECT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  EXPECT_FALSE(session.WaitForText("*Break*", Deadline{0}));
+  EXPECT_EQ(GameRuns(), std::vector<std::string>{"[/xgungame.con]"});
+}
+
 TEST_F(WineGame, ConsoleTooSmallGetsAClearMessageAndAnEnd) {
   PtyOptions options = Keldomar();
   options.rows = 24;
