@@ -266,6 +266,13 @@ TEST_F(WineGame, CtrlCDuringACommandIsTheCommandsOwn) {
   EXPECT_EQ(GameRuns(), std::vector<std::string>{"[/xgungame.con]"});
 }
 
+TEST_F(WineGame, KeysTypedBeforeTheMenuAreKept) {
+  PtyOptions options = Keldomar();
+  options.type_ahead = std::string(kDown) + std::string(kEnter);
+  PtySession session(options);
+  EXPECT_TRUE(session.WaitForText("What map do you want to use ?", kWineStart)) << session.Dump();
+}
+
 TEST_F(WineGame, ConsoleTooSmallGetsAClearMessageAndAnEnd) {
   PtyOptions options = Keldomar();
   options.rows = 24;
