@@ -108,6 +108,20 @@ bool ShowsDosColour(const ScreenCell& cell, int dos_colour) {
   return cell.fg == AnsiForDos(dos_colour);
 }
 
+// The menu item drawn in colour 6 (HighlightedItem wants colour 7 named, which Wine does
+// not do); 0 when none or more than one is.
+int Highlighted(const PtySession& session) {
+  int highlighted = 0;
+  for (int item = 1; item <= kMenuItems; ++item) {
+    const std::string_view text = kMenuItemTexts[item - 1];
+    const int first = 2 + static_cast<int>(text.find_first_not_of(' '));
+    if (!ShowsDosColour(session.Cell(kFirstItemRow + item - 1, first), 6)) continue;
+    if (highlighted != 0) return 0;
+    highlighted = item;
+  }
+  return highlighted;
+}
+
 void ExitThroughTheMenu(PtySession& session) {
   for (int i = 1; i < kMenuItems; ++i) session.Type(kDown);
   session.Type(kEnter);
@@ -207,6 +221,40 @@ TEST_F(WineGame, ItemFourWritesRunitAndCmdRunsItWithLineSixTail) {
   EXPECT_EQ(runit.WaitExit(kWineStart), 0) << runit.Dump();
   EXPECT_TRUE(ArtIsPatched(true));
   EXPECT_EQ(GameRuns(), std::vector<std::string>{"[-map] [e1l1.map] [/xgungame.con]"});
+}
+
+TEST_F(WineGame, ItemsThreeFiveAndSixRunTheirCommandsThroughCmd) {
+  PtySession session(Keldomar());
+  const auto choose = [&](int item) {
+    ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+    for (int i = 1; i < item; ++i) session.Type(kDown);
+    ASSERT_TRUE(session.WaitUntil([&] { return Highlighted(session) == item; })) << session.Dump();
+    session.Type(kEnter);
+  };
+  // 3: the plain game, no map, no pause after it.
+  choose(3);
+  ASSERT_TRUE(session.WaitForText("Use a map?")) << session.Dump();
+  session.Type("N\r");
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  EXPECT_EQ(GameRuns(), std::vector<std::string>{""});
+  EXPECT_TRUE(ArtIsPatched(false));
+  // 5: the art to its backups, then cmd's pause.
+  choose(5);
+  ASSERT_TRUE(session.WaitForText("Do you want to continue?")) << session.Dump();
+  session.Type("Y\r");
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey, kWineStart)) << session.Dump();
+  for (const char* art : {"tiles000", "tiles006", "tiles009"}) {
+    EXPECT_EQ(ReadAll(game_ / (std::string("tilkes") + (art + 5) + ".bak")),
+              ReadAll(game_ / (std::string(art) + ".art")))
+        << art;
+  }
+  session.Type(" ");
+  // 6: the help page, then cmd's pause.
+  choose(6);
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey, kWineStart)) << session.Dump();
+  session.Type(" ");
+  EXPECT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  EXPECT_EQ(GameRuns(), std::vector<std::string>{""});
 }
 
 TEST_F(WineGame, YesAtTheExitQuestionEndsWithTheConsoleRestored) {
