@@ -292,12 +292,11 @@ TEST_F(WineGame, CtrlCAtTheMenuBreaksAndEndsCleanly) {
 
 TEST_F(WineGame, ConsoleControlEventBreaksAndEndsCleanly) {
   const fs::path trigger = root_ / "break-now";
-  PtySession session(Wine({std::string(kWineCmd), "/C",
-                           "start /b " + WindowsPath(WINDOWS_CONSOLE_BREAK) + " " +
-                               WindowsPath(trigger) + " & " + WindowsPath(WINDOWS_KELDOMAR)}));
+  PtySession session(Wine(
+      {WindowsPath(WINDOWS_CONSOLE_BREAK), WindowsPath(trigger), WindowsPath(WINDOWS_KELDOMAR)}));
   ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
   std::ofstream(trigger) << "now";
-  ASSERT_TRUE(session.WaitForText("*Break*")) << session.Dump();
+  ASSERT_TRUE(session.WaitForText("*Break*", kWineStart)) << session.Dump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
   session.Type("x");
   EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
