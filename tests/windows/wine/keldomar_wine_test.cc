@@ -77,9 +77,8 @@ class WineGame : public ::testing::Test {
     options.argv = {WINE_PROGRAM};
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     options.cwd = game_.string();
-    options.set_env = {{"WINEDEBUG", "-all"},
-                       {"COMSPEC", std::string(kWineCmd)},
-                       {"KELDOMAR_TEST_LOG", WindowsPath(log_)}};
+    // COMSPEC is Wine's own: Wine sets it to its cmd.exe over any from the Unix side.
+    options.set_env = {{"WINEDEBUG", "-all"}, {"KELDOMAR_TEST_LOG", WindowsPath(log_)}};
     return options;
   }
   PtyOptions Keldomar() const { return Wine({WINDOWS_KELDOMAR}); }
@@ -318,6 +317,20 @@ TEST_F(WineGame, KeysTypedBeforeTheMenuAreKept) {
   options.type_ahead = std::string(kDown) + std::string(kEnter);
   PtySession session(options);
   EXPECT_TRUE(session.WaitForText("What map do you want to use ?", kWineStart)) << session.Dump();
+}
+
+TEST_F(WineGame, MissingComspecIsAFatalErrorAndRunsNothing) {
+  // Wine puts its own COMSPEC over the one from the Unix side: cmd sets it instead.
+  PtySession session(Wine({std::string(kWineCmd), "/C",
+                           "set COMSPEC=C:\\nowhere\\cmd.exe&& " + WindowsPath(WINDOWS_KELDOMAR)}));
+  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  session.Type(kEnter);
+  ASSERT_TRUE(session.WaitForText("Illegal function call in module KELDOMAR at address"))
+      << session.Dump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
+  session.Type("x");
+  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+  EXPECT_TRUE(ArtIsPatched(false));
 }
 
 TEST_F(WineGame, ConsoleTooSmallGetsAClearMessageAndAnEnd) {
