@@ -99,7 +99,7 @@ while read -r target inputs result; do
   row "fuzz $target" 1 $((1 - found)) "$inputs" - "$log_hung" -
   fuzz_inputs=$((fuzz_inputs + inputs))
   [ "$found" -eq 0 ] || bad=1
-done < <(awk 'NR > 1 && $1 ~ /_fuzz$/ { r = $3; for (i = 4; i <= NF; i++) r = r " " $i;
+done < <(awk '$1 ~ /_fuzz$/ { r = $3; for (i = 4; i <= NF; i++) r = r " " $i;
                                          print $1, $2, r }' <(grep '_fuzz ' "$scratch/fuzz.out"))
 [ "$fuzz_status" -eq 0 ] || bad=1
 
