@@ -41,6 +41,12 @@ END {
          "ratio", "target", "met?"
   k = v["start_ms", "keldomar"]; d = v["start_ms", "dialog"]
   menu_row("start-up to first frame, ms", "start_ms", ratio(k, d), "<= 0.5x dialog", yes(k <= 0.5 * d))
+  menu_row("  timed from the harness's fork, ms", "start_from_fork_ms",
+           ratio(v["start_from_fork_ms", "keldomar"], v["start_from_fork_ms", "dialog"]), "(info)", "-")
+  f = v["start_ms", "floor"]
+  row("  floor: that frame in one static write", f, "", "", ratio(f, d), "(least possible)", "-")
+  row("  start-up above the floor, ms", k - f, d - f, v["start_ms", "whiptail"] - f,
+      ratio(k - f, d - f), "(info)", "-")
   menu_row("start-up: write calls", "start_writes", "-", "1", yes(v["start_writes", "keldomar"] == 1))
   menu_row("start-up: bytes", "start_bytes", ratio(v["start_bytes", "keldomar"], v["start_bytes", "dialog"]),
            "(info)", "-")
@@ -61,8 +67,11 @@ END {
   k = v["list100000_ms", "keldomar"] / v["list10000_ms", "keldomar"] / 10
   r = v["list100000_ms", "ref"] / v["list10000_ms", "ref"] / 10
   row("  per file 100000 / per file 10000", k, r, "", "-", "<= 1.5 (linear)", yes(k <= 1.5))
-  printf "\nMedians. Write calls are the kernel's count (/proc/PID/io syscw); reads are the\n"
-  printf "terminal side's. The dialog|ref column holds the reference command for doscmd rows:\n"
-  printf "sh -c 'cp A B', and sh -c \"ls | grep -i '\\.map$'\". Least bytes: two cursor moves,\n"
-  printf "two colours and the two rows' visible text. Ticks are 1/%d s.\n", v["ticks_per_second", "all"]
+  printf "\nMedians of each figure. Start-up is timed from the program's exec; the harness's\n"
+  printf "fork before it costs every program the same and is in the row below it. The floor is\n"
+  printf "a static program that writes keldomar's first frame in one call, started the same\n"
+  printf "way. Write calls are the kernel's count (/proc/PID/io syscw); terminal reads are the\n"
+  printf "harness's. Least bytes: two cursor moves, two colours and the two rows' visible text.\n"
+  printf "In doscmd rows the dialog|ref column is the reference command: sh -c 'cp A B', and\n"
+  printf "sh -c \"ls | grep -i '\\.map$'\". Ticks are 1/%d s.\n", v["ticks_per_second", "all"]
 }

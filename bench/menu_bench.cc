@@ -3,6 +3,7 @@
 // lines: figure, program, value. scripts/bench.sh turns them into the table.
 //
 // usage: menu_bench KELDOMAR [full runs, default 3] [start-ups in all, default 12]
+//                   [FRAME_FLOOR, the floor program: start-ups measured against it too]
 
 #include <algorithm>
 #include <cstdio>
@@ -53,6 +54,7 @@ void AddBurst(Figures& figures, const std::string& what, const std::string& prog
 
 void AddSession(Figures& figures, const std::string& program, const SessionFigures& session) {
   AddBurst(figures, "start", program, session.start);
+  figures.Add("start_from_fork_ms", program, session.start_from_fork_ms);
   if (session.moves.empty()) return;
   for (const Move& move : session.moves) {
     const std::string what = move.down ? "down" : "up";
@@ -67,14 +69,36 @@ void AddSession(Figures& figures, const std::string& program, const SessionFigur
   figures.Add("peak_rss_kib", program, static_cast<double>(session.peak_rss_kib));
 }
 
-int Run(const std::string& keldomar, int full_runs, int start_runs) {
+// The floor program, showing the frame that `keldomar` showed at its first start.
+MenuProgram FloorProgram(const std::string& floor_bin, const std::string& frame_file) {
+  return {"floor", {floor_bin, frame_file}, "frame_floor"};
+}
+
+int Run(const std::string& keldomar, const std::string& floor_bin, int full_runs, int start_runs) {
   const testing::GameFolder folder;
-  const std::vector<MenuProgram> programs = MenuPrograms(keldomar);
+  std::vector<MenuProgram> programs = MenuPrograms(keldomar);
+  // A first round that is not counted: caches filled, and keldomar's frame for the floor.
+  std::string frame;
+  for (const MenuProgram& program : programs) {
+    SessionPlan plan;
+    plan.start_only = true;
+    const SessionFigures session = MeasureSession(program, folder.path(), plan);
+    if (!session.ok) {
+      std::fprintf(stderr, "%s: %s\n", program.name.c_str(), session.error.c_str());
+      return 1;
+    }
+    if (program.name == "keldomar") frame = session.start_output;
+  }
+  if (!floor_bin.empty()) {
+    folder.Write("FRAME.BIN", frame);
+    programs.push_back(FloorProgram(floor_bin, folder.PathOf("FRAME.BIN")));
+  }
   Figures figures;
   for (int run = 0; run < std::max(full_runs, start_runs); ++run) {
     for (const MenuProgram& program : programs) {
       SessionPlan plan;
-      plan.start_only = run >= full_runs;
+      // The floor only shows a frame; it takes no keys.
+      plan.start_only = run >= full_runs || program.name == "floor";
       const SessionFigures session = MeasureSession(program, folder.path(), plan);
       if (!session.ok) {
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), session.error.c_str());
@@ -97,12 +121,14 @@ int main(int argc, char** argv) {
   // The harness reports its own troubles as test failures; they need an initialised library.
   ::testing::InitGoogleTest(&argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s KELDOMAR [full runs] [start-ups in all]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s KELDOMAR [full runs] [start-ups in all] [FRAME_FLOOR]\n",
+                 argv[0]);
     return 2;
   }
   const int full_runs = argc > 2 ? std::atoi(argv[2]) : 3;
   const int start_runs = argc > 3 ? std::atoi(argv[3]) : 12;
   // The programs start in the game folder, so a relative path would name nothing there.
-  return keldomar::bench::Run(std::filesystem::absolute(argv[1]).string(), std::max(1, full_runs),
-                              std::max(0, start_runs));
+  const std::string floor = argc > 4 ? std::filesystem::absolute(argv[4]).string() : "";
+  return keldomar::bench::Run(std::filesystem::absolute(argv[1]).string(), floor,
+                              std::max(0, full_runs), std::max(1, start_runs));
 }

@@ -142,6 +142,9 @@ SessionFigures MeasureSession(const MenuProgram& program, const std::string& cwd
   SessionFigures figures;
   const Clock::time_point started = Clock::now();
   PtySession session(OptionsFor(program, cwd));
+  // The harness returns once the program's exec has begun (its error pipe closes then): what
+  // came before was the harness's own fork.
+  const Clock::time_point execed = Clock::now();
   const pid_t pid = FindProgram(program);
   if (pid < 0) {
     figures.error = "cannot find the running " + program.comm;
@@ -152,10 +155,12 @@ SessionFigures MeasureSession(const MenuProgram& program, const std::string& cwd
     return figures;
   }
   const Clock::time_point shown = Settle(session, Clock::now(), plan.start_quiet);
-  figures.start.ms = MsBetween(started, shown);
+  figures.start.ms = MsBetween(execed, shown);
+  figures.start_from_fork_ms = MsBetween(started, shown);
   figures.start.bytes = session.output().size();
   figures.start.writes = ReadIo(pid).write_calls;
   figures.start.reads = session.reads_since_mark();
+  figures.start_output = session.output();
   if (plan.start_only) {
     figures.ok = true;
     return figures;

@@ -30,11 +30,13 @@ struct Move {
 
 struct SessionFigures {
   bool ok = false;
-  std::string error;  // why not, when not ok
-  Burst start;
-  std::vector<Move> moves;       // empty for a start-up-only session
-  CpuCounts idle;                // used during the idle wait
-  std::uint64_t idle_bytes = 0;  // written during the idle wait
+  std::string error;              // why not, when not ok
+  Burst start;                    // timed from the program's exec
+  double start_from_fork_ms = 0;  // the same, timed from before the harness's fork
+  std::string start_output;       // the bytes of the start-up burst
+  std::vector<Move> moves;        // empty for a start-up-only session
+  CpuCounts idle;                 // used during the idle wait
+  std::uint64_t idle_bytes = 0;   // written during the idle wait
   std::uint64_t peak_rss_kib = 0;
 };
 

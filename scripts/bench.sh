@@ -6,7 +6,7 @@
 #
 # usage: scripts/bench.sh
 # BENCH_RUNS (full menu sessions per program, default 3) and BENCH_STARTS (start-ups per
-# program in all, default 15) trade time for steadier figures.
+# program in all, default 25) trade time for steadier figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +15,7 @@ scripts/install_packages.sh cmake ninja-build g++ pkg-config libvterm-dev libgte
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDOMAR_BENCH=ON >/dev/null
-cmake --build "$build" --target keldomar doscmd menu_bench >/dev/null
+cmake --build "$build" --target keldomar doscmd menu_bench frame_floor >/dev/null
 doscmd=$(pwd)/$build/src/doscmd
 
 work=$(mktemp -d)
@@ -23,7 +23,8 @@ trap 'rm -rf "$work"' EXIT INT TERM
 figures=$work/figures.tsv
 
 echo "menus: keldomar, dialog, whiptail ..." >&2
-"$build/bench/menu_bench" "$build/src/keldomar" "${BENCH_RUNS:-3}" "${BENCH_STARTS:-15}" >"$figures"
+"$build/bench/menu_bench" "$build/src/keldomar" "${BENCH_RUNS:-3}" "${BENCH_STARTS:-25}" \
+  "$build/bench/frame_floor" >"$figures"
 
 echo "copy: doscmd /C copy against sh -c cp ..." >&2
 copy=$(bench/doscmd_copy.sh "$doscmd" 1024 100)
