@@ -123,6 +123,7 @@ WindowsTerminal::WindowsTerminal()
     } else {
       cells_ = std::make_unique<VtCells>(kScreenRows, kScreenCols);
       EnterProgramModes();  // now without escape sequence processing
+      BlankWindow();
     }
   } else {
     EnterProgramModes();
@@ -133,6 +134,7 @@ WindowsTerminal::WindowsTerminal()
 void WindowsTerminal::Restore() {
   if (restored_) return;
   restored_ = true;
+  // Every step is tried even when one before it failed: there is nobody left to tell.
   if (output_is_console_ && cells_) {
     // The cells found, back where they were: this console's own alternate screen.
     if (!found_cells_.empty()) {
@@ -185,6 +187,19 @@ bool WindowsTerminal::ProbeEscapeSequences() {
   if (!GetConsoleScreenBufferInfo(out_, &after)) return false;
   return before.dwCursorPosition.X == after.dwCursorPosition.X &&
          before.dwCursorPosition.Y == after.dwCursorPosition.Y;
+}
+
+void WindowsTerminal::BlankWindow() {
+  // The program's cells cover 80 x 25; a larger window is blanked whole, as the screen of an
+  // alternate buffer would be.
+  const SHORT top = found_buffer_.srWindow.Top;
+  const DWORD count = static_cast<DWORD>(found_buffer_.dwSize.X) *
+                      static_cast<DWORD>(found_buffer_.srWindow.Bottom - top + 1);
+  DWORD done = 0;
+  // Cosmetic only: a console that refuses still gets the program's own cells drawn.
+  if (FillConsoleOutputCharacterW(out_, L' ', count, COORD{0, top}, &done)) {
+    FillConsoleOutputAttribute(out_, kBlankAttributes, count, COORD{0, top}, &done);
+  }
 }
 
 void WindowsTerminal::SaveShownCells() {

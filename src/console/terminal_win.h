@@ -47,6 +47,7 @@ class WindowsTerminal : public TerminalPort {
   bool ProbeEscapeSequences();
   bool EnterProgramModes();  // true when the console took escape sequence processing
   void SaveShownCells();
+  void BlankWindow();
   void PaintDirtyCells();
   void LoadCellsFromConsole();
   void WriteOut(std::string_view bytes);
