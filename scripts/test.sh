@@ -8,3 +8,6 @@ scripts/install_packages.sh cmake ninja-build g++ pkg-config libvterm-dev libgte
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default
+
+# The Windows program, cross-built and run under Wine.
+scripts/test_windows.sh
