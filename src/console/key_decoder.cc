@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/cp437.h"
+#include "console/escape_parsing.h"
 
 namespace keldomar {
 namespace {
@@ -76,27 +77,6 @@ std::optional<int> TildeScan(int number) {
     default:
       return std::nullopt;
   }
-}
-
-// The numbers of a CSI parameter string ("1;5" gives 1 and 5); a missing one is 0.
-std::deque<int> Numbers(std::string_view params) {
-  std::deque<int> numbers{0};
-  for (char ch : params) {
-    if (ch == ';') {
-      numbers.push_back(0);
-    } else if (ch >= '0' && ch <= '9' && numbers.back() < 10000) {
-      numbers.back() = numbers.back() * 10 + (ch - '0');
-    }
-  }
-  return numbers;
-}
-
-// Bytes a UTF-8 sequence starting with `lead` has, or 0 when it cannot start one.
-std::size_t Utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
 }
 
 // Whether `byte` may follow `lead` as its first continuation byte (no overlong forms, no
@@ -226,7 +206,7 @@ std::size_t KeyDecoder::Incomplete() {
 }
 
 void KeyDecoder::Sequence(char kind, std::string_view params, char final) {
-  const std::deque<int> numbers = Numbers(params);
+  const std::vector<int> numbers = CsiNumbers(params);
   if (kind == '[' && final == 'R' && numbers.size() == 2) {
     // A cursor position report. Shift-F3 can look the same; it is not a key we need.
     reports_.push_back(CursorReport{numbers[0], numbers[1]});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/escape_parsing.h"
+
 namespace keldomar {
 namespace {
 
@@ -11,25 +13,6 @@ constexpr std::size_t kLongestSequence = 32;
 
 // The DOS colour number that each ANSI colour index means (ANSI 1 is red, DOS 4).
 constexpr std::uint16_t kDosColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::vector<int> Numbers(std::string_view params) {
-  std::vector<int> numbers{0};
-  for (char ch : params) {
-    if (ch == ';') {
-      numbers.push_back(0);
-    } else if (ch >= '0' && ch <= '9' && numbers.back() < 10000) {
-      numbers.back() = numbers.back() * 10 + (ch - '0');
-    }
-  }
-  return numbers;
-}
-
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
 
 }  // namespace
 
@@ -138,7 +121,7 @@ void VtCells::Control(char ch) {
 
 void VtCells::Csi(std::string_view params, char final) {
   const bool is_private = !params.empty() && params[0] == '?';
-  const std::vector<int> n = Numbers(is_private ? params.substr(1) : params);
+  const std::vector<int> n = CsiNumbers(is_private ? params.substr(1) : params);
   if (is_private) {
     // Cursor shown or hidden; the alternate screen (1049) is the terminal's own business.
     if (n[0] == 25 && (final == 'h' || final == 'l')) cursor_visible_ = final == 'h';
@@ -189,7 +172,7 @@ void VtCells::Csi(std::string_view params, char final) {
 }
 
 void VtCells::Graphics(std::string_view params) {
-  for (int number : Numbers(params)) {
+  for (int number : CsiNumbers(params)) {
     if (number == 0) {
       attributes_ = kDefaultAttributes;
     } else if (number >= 30 && number <= 37) {
