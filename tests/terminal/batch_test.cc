@@ -13,6 +13,7 @@
 
 #include "action_steps.h"
 #include "gtest/gtest.h"
+#include "support/expected_pages.h"
 #include "support/game_folder.h"
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
@@ -23,12 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-const std::string kHead =
-    "@echo off\r\n"
-    "copy tiles000.new tiles000.art\r\n"
-    "copy tiles006.new tiles006.art\r\n"
-    "copy tiles009.new tiles009.art\r\n"
-    " \r\n";
+const std::string kHead(kExpectedBatchHead);
 const std::string kOldFile =
     "@echo off\r\nrem an older file, longer than any new one\r\n" + std::string(300, 'x') + "\r\n";
 constexpr std::string_view kMade = "Batch file made. To run, just type 'runit'";

@@ -6,6 +6,7 @@
 
 #include "action_fixture.h"
 #include "prepare/batch_file.h"
+#include "support/expected_pages.h"
 #include "support/screen_text.h"
 
 namespace keldomar {
@@ -17,12 +18,7 @@ using testing::ReadFile;
 using testing::RowText;
 using testing::WriteFile;
 
-const std::string kHead =
-    "@echo off\r\n"
-    "copy tiles000.new tiles000.art\r\n"
-    "copy tiles006.new tiles006.art\r\n"
-    "copy tiles009.new tiles009.art\r\n"
-    " \r\n";
+const std::string kHead(testing::kExpectedBatchHead);
 
 const std::string kOldFile =
     "@echo off\r\nold content that is longer than any new file" + std::string(200, 'x') + "\r\n";
