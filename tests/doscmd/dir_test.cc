@@ -141,8 +141,15 @@ TEST_F(DirPagingTest, InTerminalItStopsAfterEachScreen) {
   // 3 header lines and 30 entries and 2 totals: pages of 9 lines stop 3 times.
   for (int stop = 1; stop <= 3; ++stop) {
     SCOPED_TRACE("stop " + std::to_string(stop));
+    // The stop's own prompt: the last one stays on screen until the next page scrolls it.
     ASSERT_TRUE(session.WaitUntil([&] {
-      return session.RowText(10) == "Press any key to continue . . .";
+      std::size_t prompts = 0;
+      for (std::size_t at = 0;
+           (at = session.output().find("Press any key", at)) != std::string::npos; ++at) {
+        ++prompts;
+      }
+      return prompts == static_cast<std::size_t>(stop) &&
+             session.RowText(10) == "Press any key to continue . . .";
     })) << session.Dump();
     EXPECT_FALSE(session.exited());
     EXPECT_EQ(session.output().find("file(s)"), std::string::npos);
