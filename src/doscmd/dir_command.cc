@@ -39,8 +39,7 @@ class Pager {
   }
   void Line(const std::string& text) {
     if (page_ > 0 && written_ == page_) {
-      Say(kPressAnyKey);
-      WaitForKey();
+      WaitForKey(kPressAnyKey);
       Say("\n");
       written_ = 0;
     }

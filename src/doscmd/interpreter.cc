@@ -182,8 +182,7 @@ int Interpreter::Exit(const CommandLine& /*command*/) {
 }
 
 int Interpreter::Pause(const CommandLine& /*command*/) {
-  Say(kPressAnyKey);
-  WaitForKey();
+  WaitForKey(kPressAnyKey);
   Say("\n");
   return 0;
 }

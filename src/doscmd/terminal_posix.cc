@@ -10,6 +10,7 @@
 #include <string>
 
 #include "doscmd/key_bytes.h"
+#include "doscmd/output.h"
 #include "doscmd/terminal.h"
 
 namespace doscmd {
@@ -107,9 +108,10 @@ void ReadOneKey(const SignalCatch& signals) {
 
 }  // namespace
 
-void WaitForKey() {
+void WaitForKey(std::string_view prompt) {
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+    Say(prompt);
     ReadByte(nullptr);  // not a terminal: one byte of the pipe or file
     return;
   }
@@ -117,6 +119,7 @@ void WaitForKey() {
   {
     SignalCatch signals;
     KeyMode mode(saved);
+    Say(prompt);
     ReadOneKey(signals);
     caught = signals.caught();
   }
