@@ -109,7 +109,7 @@ printf '%s\n' "${rows[@]}"
 printf '%-34s %7s %7s %12s %5s %5s %11s\n' "total fuzz inputs" - - "$fuzz_inputs" - - -
 echo
 echo "processes left running after an ending: $children; temporary files left: $temporaries;" \
-  "cases skipped (no mount allowed): $skipped_cases"
+  "fault cases skipped (reason in the test output): $skipped_cases"
 if [ "$bad" -ne 0 ] || [ "$lost" -ne 0 ] || [ "$hung" -ne 0 ] || [ "$unrestored" -ne 0 ]; then
   echo "FIGURES NOT CLEAN: see the reports above"
   for name in faults bad_input bad_lines; do

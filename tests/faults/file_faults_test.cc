@@ -102,6 +102,7 @@ struct Case {
   std::function<std::unique_ptr<Mount>(GameFolder&, std::string& skip)> prepare;
   // Acts on the running program at the question, just before the file is written.
   std::function<::testing::AssertionResult(const FaultRun&)> at_question;
+  bool at_question_limits_descriptors = false;
 };
 
 std::unique_ptr<Mount> OldFile(GameFolder& game, std::string&) {
@@ -143,7 +144,8 @@ TEST(FileFaultTest, UnwritableBatchFileIsFatalAndKeepsTheOldOne) {
          const pid_t pid = run.ProgramPid();
          if (pid < 0) return ::testing::AssertionFailure() << "keldomar not found";
          return Limit(pid, RLIMIT_NOFILE, LowestFreeDescriptor(pid));
-       }},
+       },
+       true},
       {"file size limit", "Disk full", OldFile,
        [](const FaultRun& run) {
          const pid_t pid = run.ProgramPid();
@@ -155,7 +157,12 @@ TEST(FileFaultTest, UnwritableBatchFileIsFatalAndKeepsTheOldOne) {
     SCOPED_TRACE(c.name);
     GameFolder game;
     std::string skip;
-    const std::unique_ptr<Mount> mount = c.prepare(game, skip);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer runtimes need descriptors of their own (a pipe to probe memory, /proc at
+    // exit): without one free they report errors that are not there.
+    if (c.at_question_limits_descriptors) skip = "sanitizers need free file descriptors";
+#endif
+    const std::unique_ptr<Mount> mount = skip.empty() ? c.prepare(game, skip) : nullptr;
     if (!skip.empty()) {
       // Mounts need privileges the test may not have; the other cases still run.
       std::printf("[ SKIPPED  ] %s: %s\n", CaseName(c.name).c_str(), skip.c_str());
