@@ -11,3 +11,8 @@ ctest --preset default
 
 # The Windows program, cross-built and run under Wine.
 scripts/test_windows.sh
+
+# Reliability: every test again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# each fuzz target for 20 seconds (scripts/fuzz.sh SECONDS runs them longer).
+scripts/sanitize.sh
+scripts/fuzz.sh 20
