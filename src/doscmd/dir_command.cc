@@ -1,5 +1,7 @@
 #include "doscmd/dir_command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -47,6 +49,13 @@ class Pager {
     ++written_;
   }
   void Lines(const std::vector<std::string>& lines) {
+    if (page_ == 0) {
+      // Nothing to stop for: the whole block in one write rather than one per line.
+      std::string block;
+      for (const std::string& line : lines) block += line + "\n";
+      Say(block);
+      return;
+    }
     for (const std::string& line : lines) Line(line);
   }
 
@@ -69,9 +78,7 @@ void SetTarget(DirRequest& request, std::string_view arg) {
   if (request.pattern.find('.') == std::string::npos) request.pattern += ".*";
 }
 
-std::tm LocalTime(const fs::file_time_type& when) {
-  const auto system = std::chrono::file_clock::to_sys(when);
-  const std::time_t t = std::chrono::system_clock::to_time_t(system);
+std::tm LocalTime(std::time_t t) {
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr) local = std::tm{};
   return local;
@@ -88,13 +95,14 @@ std::vector<DirEntry> MatchingEntries(const DirRequest& request) {
     if (name.starts_with('.') || !dosfs::MatchesWildcard(request.pattern, name)) continue;
     DirEntry entry;
     entry.name = name;
-    entry.folder = found.is_directory(ec);
-    if (!entry.folder) {
-      const std::uintmax_t size = found.file_size(ec);
-      entry.size = ec ? 0 : size;
+    // One stat for the kind, size and time; asking for each on its own costs a stat apiece,
+    // and a listing of many matches is mostly stats.
+    struct stat facts;
+    if (stat(found.path().c_str(), &facts) == 0) {
+      entry.folder = S_ISDIR(facts.st_mode);
+      if (!entry.folder) entry.size = static_cast<std::uintmax_t>(facts.st_size);
+      entry.modified = LocalTime(facts.st_mtime);
     }
-    const fs::file_time_type when = found.last_write_time(ec);
-    if (!ec) entry.modified = LocalTime(when);
     entries.push_back(entry);
   }
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {

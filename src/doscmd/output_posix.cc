@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "doscmd/output.h"
 
@@ -18,8 +19,10 @@ void Say(std::string_view text) {
 }
 
 void SayLine(std::string_view text) {
-  Say(text);
-  Say("\n");
+  // One write for the line and its end, so that a line never arrives in two pieces.
+  std::string line(text);
+  line += '\n';
+  Say(line);
 }
 
 }  // namespace doscmd
