@@ -4,6 +4,7 @@
 // that ran is one of the fixed lines or a map line whose map name is one plain word.
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@ namespace keldomar::testing {
 namespace {
 
 constexpr int kKeys = 20000;
+// The run is the same every time; KELDOMAR_SOAK_SEED picks another one to explore.
 constexpr unsigned kSeed = 20261224;
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kContinuePrompt = "Do you want to continue? ";
@@ -215,7 +217,11 @@ TEST(SoakTest, RandomKeysAndLinesKeepTheFrameAndRunOnlyTheFixedLines) {
     run.MayChange(name);
   }
   PtySession session(run.Marked(game.KeldomarOptions()));
-  KeyMaker maker(kSeed);
+  const char* seed_setting = std::getenv("KELDOMAR_SOAK_SEED");
+  const unsigned seed = seed_setting != nullptr
+                            ? static_cast<unsigned>(std::strtoul(seed_setting, nullptr, 10))
+                            : kSeed;
+  KeyMaker maker(seed);
 
   int keys = 0;
   int lines = 0;
@@ -307,6 +313,7 @@ TEST(SoakTest, RandomKeysAndLinesKeepTheFrameAndRunOnlyTheFixedLines) {
 
   // Back to the menu from wherever the last step left us, then out.
   for (int guard = 0; guard < 50 && Detect(session) != State::kMenu; ++guard) {
+    highlight = 1;  // the menu comes back at item 1
     const State now = Detect(session);
     ASSERT_NE(now, State::kFatal) << session.Dump();
     const std::size_t output_before = session.output().size();
@@ -318,8 +325,8 @@ TEST(SoakTest, RandomKeysAndLinesKeepTheFrameAndRunOnlyTheFixedLines) {
         kStepDeadline))
         << session.Dump();
   }
-  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
-  session.Type(kUp);
+  ASSERT_TRUE(WaitForMenu(session, highlight)) << session.Dump();
+  for (; highlight != 7; ++highlight) session.Type(kDown);
   ASSERT_TRUE(WaitForMenu(session, 7)) << session.Dump();
   session.Type(kEnter);
   ASSERT_TRUE(WaitForExitPrompt(session)) << session.Dump();
@@ -327,10 +334,11 @@ TEST(SoakTest, RandomKeysAndLinesKeepTheFrameAndRunOnlyTheFixedLines) {
   run.ExpectCleanEnding(session);
 
   std::printf(
-      "[ SOAK     ] keys=%d lines=%d steps=%d menu_checks=%d commands=%zu unexpected_commands=%d "
+      "[ SOAK     ] seed=%u keys=%d lines=%d steps=%d menu_checks=%d commands=%zu "
+      "unexpected_commands=%d "
       "frames_broken=%d map_prompts=%d use_map_questions=%d backup_questions=%d "
       "exit_questions=%d pauses=%d\n",
-      keys, lines, steps, menu_checks, checked_lines, unexpected, frames_broken,
+      seed, keys, lines, steps, menu_checks, checked_lines, unexpected, frames_broken,
       seen[static_cast<int>(State::kMapPrompt)], seen[static_cast<int>(State::kUseMap)],
       seen[static_cast<int>(State::kContinue)], seen[static_cast<int>(State::kExit)],
       seen[static_cast<int>(State::kPause)]);
