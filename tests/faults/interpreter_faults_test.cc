@@ -13,6 +13,7 @@
 #include "faults/fault_run.h"
 #include "faults/held_command.h"
 #include "gtest/gtest.h"
+#include "support/expected_pages.h"
 #include "support/game_folder.h"
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
@@ -23,9 +24,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kCopy000 = "copy tiles000.new tiles000.art";
-const std::string kCopy006 = "copy tiles006.new tiles006.art";
-const std::string kCopy009 = "copy tiles009.new tiles009.art";
 const Lines kPatchedLaunch = {kCopy000, kCopy006, kCopy009, "pause", "duke3d /xgungame.con"};
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kBreak = "*Break*";

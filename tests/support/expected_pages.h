@@ -2,6 +2,7 @@
 // What the player must see, written apart from the program's own tables so that a test
 // compares the program against the documents rather than against itself.
 
+#include <string>
 #include <string_view>
 
 namespace keldomar::testing {
@@ -39,6 +40,12 @@ inline constexpr ExpectedPageLine kExpectedHelpPage[] = {
     {4, " Exit"},
     {7, "       Exit the program"},
 };
+
+// The patch's three copies, in the order every patched launch runs them, and the listing.
+inline const std::string kCopy000 = "copy tiles000.new tiles000.art";
+inline const std::string kCopy006 = "copy tiles006.new tiles006.art";
+inline const std::string kCopy009 = "copy tiles009.new tiles009.art";
+inline const std::string kListing = "DIR *.MAP /W /P";
 
 // The five lines every RUNIT.BAT starts with, before the game's line.
 inline constexpr std::string_view kExpectedBatchHead =

@@ -6,6 +6,7 @@
 
 #include "action_steps.h"
 #include "gtest/gtest.h"
+#include "support/expected_pages.h"
 #include "support/game_folder.h"
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
@@ -14,11 +15,6 @@ namespace keldomar::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const std::string kCopy000 = "copy tiles000.new tiles000.art";
-const std::string kCopy006 = "copy tiles006.new tiles006.art";
-const std::string kCopy009 = "copy tiles009.new tiles009.art";
-const std::string kListing = "DIR *.MAP /W /P";
 
 TEST(PatchedLaunchTest, CopiesPausesThenStartsTheGame) {
   GameFolder game;
