@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/terminal_win.h"
+#include "console/utf16_win.h"
 
 namespace keldomar {
 namespace {
@@ -12,16 +13,6 @@ constexpr std::wstring_view kSystemInterpreter = L"cmd.exe";
 constexpr std::wstring_view kRunOnceSwitch = L" /C ";
 // How long an ended command may take to go.
 constexpr DWORD kStopWaitMs = 5000;
-
-std::wstring Utf16(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
 
 std::optional<std::wstring> Comspec() {
   const DWORD size = GetEnvironmentVariableW(L"COMSPEC", nullptr, 0);

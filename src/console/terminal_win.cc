@@ -7,6 +7,7 @@
 #include "console/key_event_bytes.h"
 #include "console/renderer.h"
 #include "console/screen.h"
+#include "console/utf16_win.h"
 
 namespace keldomar {
 namespace {
@@ -62,16 +63,6 @@ HANDLE MakeEvent() {
                             "CreateEvent");
   }
   return event;
-}
-
-std::wstring Utf16(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
 }
 
 int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
