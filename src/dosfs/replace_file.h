@@ -45,6 +45,8 @@ class ReplacementFile {
   const std::filesystem::path& temporary() const { return temporary_; }
 
  private:
+  // Writes are held until this much has gathered, or until Commit.
+  static constexpr std::size_t kBufferLimit = 64 * 1024;
   void FlushBuffer();
   std::filesystem::path target_;
   std::filesystem::path temporary_;

@@ -11,8 +11,6 @@
 namespace dosfs {
 namespace {
 
-constexpr std::size_t kBufferLimit = 64 * 1024;
-
 // A fresh name beside the target; O_EXCL makes a clash simply try the next one.
 std::filesystem::path TemporaryName(const std::filesystem::path& target, unsigned attempt) {
   const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -36,15 +34,6 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     if (errno != EEXIST) throw FileError(errno, "open");
   }
   throw FileError(EEXIST, "open");
-}
-
-ReplacementFile::~ReplacementFile() {
-  Abandon();
-}
-
-void ReplacementFile::Write(std::string_view bytes) {
-  buffer_.append(bytes);
-  if (buffer_.size() >= kBufferLimit) FlushBuffer();
 }
 
 void ReplacementFile::FlushBuffer() {

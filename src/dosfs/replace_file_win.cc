@@ -12,7 +12,6 @@
 namespace dosfs {
 namespace {
 
-constexpr std::size_t kBufferLimit = 64 * 1024;
 constexpr unsigned kAttempts = 100;
 
 FileError LastError(const std::string& step) {
@@ -67,15 +66,6 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
   }
   temporary_.clear();
   throw FileError(EEXIST, "open");
-}
-
-ReplacementFile::~ReplacementFile() {
-  Abandon();
-}
-
-void ReplacementFile::Write(std::string_view bytes) {
-  buffer_.append(bytes);
-  if (buffer_.size() >= kBufferLimit) FlushBuffer();
 }
 
 void ReplacementFile::FlushBuffer() {
