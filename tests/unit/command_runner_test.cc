@@ -54,8 +54,11 @@ TEST_F(CommandRunnerTest, RunsTheLineAsOneArgumentInUtf8) {
 TEST_F(CommandRunnerTest, ChildStartsWithDefaultSignals) {
   if (!fs::exists("/proc/self/status")) GTEST_SKIP() << "no /proc to look at the child";
   const std::string out = (dir_ / "signals").string();
-  const std::string interpreter = Script(
-      "cmd", "sed -n 's/^\\(SigBlk\\|SigIgn\\):[[:space:]]*//p' /proc/$$/status > '" + out + "'");
+  // exec, so that sed reads the interpreter's own masks: they pass unchanged through exec,
+  // whereas the shell blocks every signal for a moment whenever it starts a child.
+  const std::string interpreter =
+      Script("cmd", "exec sed -n 's/^\\(SigBlk\\|SigIgn\\):[[:space:]]*//p' /proc/self/status > '" +
+                        out + "'");
   PosixCommandRunner runner(interpreter);
   EXPECT_EQ(runner.Run("x"), RunOutcome::kFinished);
   std::istringstream masks(Read("signals"));
