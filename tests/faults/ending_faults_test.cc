@@ -17,7 +17,6 @@
 namespace keldomar::testing {
 namespace {
 
-constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kBreak = "*Break*";
 constexpr std::string_view kContinuePrompt = "Do you want to continue? ";
 

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 
 const std::string kOldFile =
     "@echo off\r\nrem an older file, longer than any new one\r\n" + std::string(300, 'x') + "\r\n";
-constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 // A mount over the game folder for one case, undone when it goes.
 class Mount {
@@ -175,10 +174,7 @@ TEST(FileFaultTest, UnwritableBatchFileIsFatalAndKeepsTheOldOne) {
         << session.Dump();
     ASSERT_TRUE(c.at_question(run));
     session.Type("N\r");
-    ASSERT_TRUE(session.WaitForText(kHitAnyKey)) << session.Dump();
-    EXPECT_EQ(RowStarting(session, std::string(c.message) + " in module KELDOMAR at address "),
-              session.cursor_row() - 1)
-        << session.Dump();
+    ASSERT_TRUE(WaitForFatalReport(session, c.message)) << session.Dump();
     session.Type(" ");
     run.ExpectCleanEnding(session);
   }

@@ -25,7 +25,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const Lines kPatchedLaunch = {kCopy000, kCopy006, kCopy009, "pause", "duke3d /xgungame.con"};
-constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kBreak = "*Break*";
 
 // Ends the program from the menu the ordinary way: item 7 and "y".
@@ -67,10 +66,7 @@ TEST(InterpreterFaultTest, UnusableComspecIsAnIllegalFunctionCall) {
     PtySession session(options);
     ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
     session.Type(kEnter);  // item 1 starts with a copy through the interpreter
-    ASSERT_TRUE(session.WaitForText(kHitAnyKey)) << session.Dump();
-    EXPECT_EQ(RowStarting(session, "Illegal function call in module KELDOMAR at address "),
-              session.cursor_row() - 1)
-        << session.Dump();
+    ASSERT_TRUE(WaitForFatalReport(session, "Illegal function call")) << session.Dump();
     session.Type("x");
     run.ExpectCleanEnding(session);
   }

@@ -80,7 +80,9 @@ bool WaitForMenu(PtySession& session, int item, Deadline deadline) {
         for (int row = 1; row <= 22; ++row) {
           if (row != 3 && !RowIs(session, row)) return false;
         }
-        return HighlightedItem(session) == item;
+        // The cursor moves last in a frame: once it stands below the menu the frame is whole.
+        return HighlightedItem(session) == item && session.cursor_row() == 14 &&
+               session.cursor_col() == 1;
       },
       deadline);
 }
@@ -149,7 +151,9 @@ void ExpectFrameAndMenu(const PtySession& session, int highlighted) {
 bool WaitForExitPrompt(PtySession& session, Deadline deadline) {
   return session.WaitUntil(
       [&] {
-        return session.RowText(12) == std::string(21, ' ') + std::string(kExitPrompt).substr(0, 36);
+        return session.RowText(12) ==
+                   std::string(21, ' ') + std::string(kExitPrompt).substr(0, 36) &&
+               session.cursor_row() == 12 && session.cursor_col() == 59;
       },
       deadline);
 }

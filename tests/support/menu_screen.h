@@ -38,7 +38,8 @@ std::string ExpectedMenuRow(int row);
 // are in colour 7. 0 when the rows do not look like that.
 int HighlightedItem(const PtySession& session);
 
-// Waits until the complete frame and menu stand with `item` highlighted.
+// Waits until the complete frame and menu stand with `item` highlighted and the cursor at
+// row 14, column 1, where the menu leaves it.
 bool WaitForMenu(PtySession& session, int item = 1, Deadline deadline = kDefaultDeadline);
 
 // Checks the frame and menu cell by cell and colour by colour: characters, the author
@@ -48,7 +49,7 @@ bool WaitForMenu(PtySession& session, int item = 1, Deadline deadline = kDefault
 // shows in mode 0 only.
 void ExpectFrameAndMenu(const PtySession& session, int highlighted = 1);
 
-// Waits until the exit question stands at row 12, column 22.
+// Waits until the exit question stands at row 12, column 22, the cursor after it.
 bool WaitForExitPrompt(PtySession& session, Deadline deadline = kDefaultDeadline);
 
 // Checks everything an ending must give back: the terminal settings as found, the cursor

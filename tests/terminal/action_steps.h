@@ -17,6 +17,7 @@ inline constexpr std::string_view kMapHint = "Type 'EXIT' to go back, '?' to vie
 inline constexpr std::string_view kMapPrompt = "What map do you want to use ? ";
 inline constexpr std::string_view kUseMapPrompt = "Use a map? ";
 inline constexpr std::string_view kPauseText = "Press any key to continue . . .";
+inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 // Rows of the screen whose text is exactly `text`.
 inline int CountRows(const PtySession& session, std::string_view text) {
@@ -40,6 +41,17 @@ inline bool AtPrompt(const PtySession& session, std::string_view prompt) {
   return session.cursor_col() == static_cast<int>(prompt.size()) + 1 &&
          row.size() <= prompt.size() &&
          row + std::string(prompt.size() - row.size(), ' ') == prompt;
+}
+
+// Waits for the fatal report: a row beginning "<message> in module KELDOMAR at address ",
+// and on the next row "Hit any key to return to system" with the cursor after it. The
+// cursor is part of the wait because a frame may reach the terminal in more than one read.
+inline bool WaitForFatalReport(PtySession& session, std::string_view message) {
+  const std::string report = std::string(message) + " in module KELDOMAR at address ";
+  return session.WaitUntil([&] {
+    const int row = RowStarting(session, report);
+    return row > 0 && AtPrompt(session, kHitAnyKey) && session.cursor_row() == row + 1;
+  });
 }
 
 // Waits for the menu, then chooses `item` with Down and Enter.

@@ -28,7 +28,6 @@ const std::string kHead(kExpectedBatchHead);
 const std::string kOldFile =
     "@echo off\r\nrem an older file, longer than any new one\r\n" + std::string(300, 'x') + "\r\n";
 constexpr std::string_view kMade = "Batch file made. To run, just type 'runit'";
-constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 Lines FolderNames(const std::string& folder) {
   Lines names;
@@ -135,10 +134,7 @@ TEST(BatchFileTest, DoscmdRunsTheFileLikeAPatchedLaunch) {
 void ExpectFatalWrite(PtySession& session, std::string_view message) {
   ASSERT_TRUE(ChooseItem(session, 4));
   ASSERT_TRUE(Answer(session, kUseMapPrompt, "N"));
-  ASSERT_TRUE(session.WaitForText(kHitAnyKey)) << session.Dump();
-  EXPECT_EQ(RowStarting(session, std::string(message) + " in module KELDOMAR at address "),
-            session.cursor_row() - 1)
-      << session.Dump();
+  ASSERT_TRUE(WaitForFatalReport(session, message)) << session.Dump();
   session.Type(" ");
   EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
   ExpectTerminalRestored(session);
