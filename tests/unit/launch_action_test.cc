@@ -25,6 +25,23 @@ struct Case {
   Lines lines;
 };
 
+// Runs `action` from mode 9 with each case's keys on a fresh console: the lines run must
+// be the case's, and the action must leave text mode.
+template <std::size_t N>
+void ExpectLinesRun(void (*action)(Console&), const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeTerminal keys;
+    testing::RecordingRunner lines;
+    Console fresh(keys, lines);
+    fresh.SetDisplayMode(9);
+    keys.Type(c.keys);
+    action(fresh);
+    EXPECT_EQ(lines.lines(), c.lines);
+    EXPECT_EQ(fresh.screen().mode(), kTextMode);
+  }
+}
+
 using LaunchActionTest = testing::ActionFixture;
 
 TEST_F(LaunchActionTest, PatchedWithoutMapPausesBeforeTheGameAndKeepsTheMode) {
@@ -68,17 +85,7 @@ TEST_F(LaunchActionTest, PatchedWithMapRunsCopiesGameThenPause) {
       {"99 characters refused", longest + "m\rExit\r", {}},
       {"listings then go back", "?\r?\rexit\r", {kListing, kListing}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
-    Console fresh(keys, lines);
-    fresh.SetDisplayMode(9);
-    keys.Type(c.keys);
-    SelectMapAndLaunch(fresh);
-    EXPECT_EQ(lines.lines(), c.lines);
-    EXPECT_EQ(fresh.screen().mode(), kTextMode);
-  }
+  ExpectLinesRun(SelectMapAndLaunch, cases);
 }
 
 TEST_F(LaunchActionTest, RefusedNamesRunNothingAndAskAgain) {
@@ -132,17 +139,7 @@ TEST_F(LaunchActionTest, PlainLaunchAnswers) {
       {"space alone", " \r", {}},
       {"Enter alone", "\r", {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
-    Console fresh(keys, lines);
-    fresh.SetDisplayMode(9);
-    keys.Type(c.keys);
-    LaunchPlain(fresh);
-    EXPECT_EQ(lines.lines(), c.lines);
-    EXPECT_EQ(fresh.screen().mode(), kTextMode);
-  }
+  ExpectLinesRun(LaunchPlain, cases);
 }
 
 TEST_F(LaunchActionTest, PlainLaunchScreen) {
