@@ -6,18 +6,18 @@
 #include "action_fixture.h"
 #include "launch/patched_launch.h"
 #include "launch/plain_launch.h"
+#include "support/expected_pages.h"
 #include "support/screen_text.h"
 
 namespace keldomar {
 namespace {
 
+using testing::kCopy000;
+using testing::kCopy006;
+using testing::kCopy009;
+using testing::kListing;
 using testing::Lines;
 using testing::RowText;
-
-const std::string kCopy000 = "copy tiles000.new tiles000.art";
-const std::string kCopy006 = "copy tiles006.new tiles006.art";
-const std::string kCopy009 = "copy tiles009.new tiles009.art";
-const std::string kListing = "DIR *.MAP /W /P";
 
 struct Case {
   const char* name;
