@@ -12,9 +12,9 @@
 #include "doscmd/command_line.h"
 #include "doscmd/dir_listing.h"
 #include "doscmd/dos_path.h"
+#include "doscmd/key_reading.h"
 #include "doscmd/messages.h"
 #include "doscmd/output.h"
-#include "doscmd/terminal.h"
 #include "dosfs/find_name.h"
 #include "dosfs/wildcard.h"
 

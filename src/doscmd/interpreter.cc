@@ -10,11 +10,11 @@
 #include "doscmd/copy_command.h"
 #include "doscmd/dir_command.h"
 #include "doscmd/dos_program.h"
+#include "doscmd/key_reading.h"
 #include "doscmd/messages.h"
 #include "doscmd/output.h"
 #include "doscmd/program_lookup.h"
 #include "doscmd/run_program.h"
-#include "doscmd/terminal.h"
 
 namespace doscmd {
 namespace {

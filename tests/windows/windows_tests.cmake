@@ -16,15 +16,12 @@ if(NOT GTest_FOUND)
 endif()
 include(GoogleTest)
 
-# Tests that need what only POSIX has (pseudo-terminals, libvterm, posix_spawn, doscmd);
-# files named *_posix_test.cc are left out as well.
-set(posix_only_support pty_session.cc game_folder.cc menu_screen.cc)
-set(posix_only_unit command_runner_test.cc interpreter_test.cc renderer_test.cc)
+# Test files that need what only POSIX has (pseudo-terminals, libvterm, posix_spawn,
+# doscmd) say so by name, as the sources do: *_posix.cc and *_posix_test.cc stay out.
+set(posix_only "_posix(_test)?\\.cc$")
 
 file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cc)
-foreach(name IN LISTS posix_only_support)
-  list(FILTER support_sources EXCLUDE REGEX "/${name}$")
-endforeach()
+list(FILTER support_sources EXCLUDE REGEX "${posix_only}")
 add_library(test_support STATIC ${support_sources})
 target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(test_support PUBLIC launcher GTest::gtest)
@@ -45,10 +42,7 @@ add_executable(console_break ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/win/console_br
 target_link_options(console_break PRIVATE -municode)
 
 file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cc)
-foreach(name IN LISTS posix_only_unit)
-  list(FILTER unit_sources EXCLUDE REGEX "/${name}$")
-endforeach()
-list(FILTER unit_sources EXCLUDE REGEX "_posix_test\\.cc$")
+list(FILTER unit_sources EXCLUDE REGEX "${posix_only}")
 file(GLOB native_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/windows/native/*.cc)
 
 foreach(binary IN ITEMS unit_tests windows_tests)

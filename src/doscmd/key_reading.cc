@@ -10,8 +10,8 @@
 #include <string>
 
 #include "doscmd/key_bytes.h"
+#include "doscmd/key_reading.h"
 #include "doscmd/output.h"
-#include "doscmd/terminal.h"
 
 namespace doscmd {
 namespace {
