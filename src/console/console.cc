@@ -12,7 +12,6 @@ constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 constexpr std::string_view kOutOfMemory = "Out of memory";
 constexpr std::string_view kBreakText = "*Break*";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-constexpr std::string_view kReportModule = " in module KELDOMAR at address ";
 // A terminal that never answers where its cursor is must not hang the program.
 constexpr int kCursorReportWaitMs = 1000;
 
@@ -207,7 +206,7 @@ void Console::CloseFile() {
 void Console::ReportFatal(const FatalError& error) {
   file_.reset();
   if (screen_.col() != 1) screen_.PrintLine("");
-  screen_.PrintLine(error.message() + std::string(kReportModule) + error.step());
+  screen_.PrintLine(error.Report());
   CommonEnding();
 }
 

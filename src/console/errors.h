@@ -16,6 +16,9 @@ class FatalError : public std::runtime_error {
       : std::runtime_error(message), message_(std::move(message)), step_(std::move(step)) {}
   const std::string& message() const { return message_; }
   const std::string& step() const { return step_; }
+  // The report's one line: the message, then where it happened ("... in module KELDOMAR at
+  // address <step>"). The screen and the line on stderr after the end both show it.
+  std::string Report() const;
 
  private:
   std::string message_;

@@ -44,7 +44,7 @@ std::optional<std::string> Run(keldomar::Console& console) {
     console.ReportFatal(*fatal);
   } catch (...) {
   }
-  return fatal->message() + " in module KELDOMAR at address " + fatal->step();
+  return fatal->Report();
 }
 
 }  // namespace
