@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/cp437.h"
 #include "console/signals_posix.h"
+#include "dosfs/text_codec.h"
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -173,7 +173,7 @@ RunOutcome PosixCommandRunner::Run(const std::string& line) {
 
   std::string program = interpreter_;
   std::string run_once(kRunOnceSwitch);
-  std::string command = Cp437ToUtf8(line);
+  std::string command = dosfs::Cp437ToUtf8(line);
   char* argv[] = {program.data(), run_once.data(), command.data(), nullptr};
 
   SpawnAttributes attributes;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/terminal_win.h"
 #include "console/utf16_win.h"
+#include "dosfs/text_codec.h"
 
 namespace keldomar {
 namespace {
@@ -63,7 +63,8 @@ std::wstring ResolveInterpreter(const std::optional<std::wstring>& comspec,
 }
 
 std::wstring InterpreterCommandLine(const std::wstring& interpreter, const std::string& line) {
-  return L"\"" + interpreter + L"\"" + std::wstring(kRunOnceSwitch) + Utf16(Cp437ToUtf8(line));
+  return L"\"" + interpreter + L"\"" + std::wstring(kRunOnceSwitch) +
+         Utf16(dosfs::Cp437ToUtf8(line));
 }
 
 RunOutcome StartFailure(DWORD error) {

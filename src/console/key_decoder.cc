@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/cp437.h"
 #include "console/escape_parsing.h"
+#include "dosfs/text_codec.h"
 
 namespace keldomar {
 namespace {
@@ -79,16 +79,6 @@ std::optional<int> TildeScan(int number) {
   }
 }
 
-// Whether `byte` may follow `lead` as its first continuation byte (no overlong forms, no
-// surrogates, nothing beyond U+10FFFF).
-bool SecondByteFits(std::uint8_t lead, std::uint8_t byte) {
-  if (lead == 0xE0) return byte >= 0xA0 && byte <= 0xBF;
-  if (lead == 0xED) return byte >= 0x80 && byte <= 0x9F;
-  if (lead == 0xF0) return byte >= 0x90 && byte <= 0xBF;
-  if (lead == 0xF4) return byte >= 0x80 && byte <= 0x8F;
-  return byte >= 0x80 && byte <= 0xBF;
-}
-
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes) {
@@ -152,20 +142,20 @@ std::size_t KeyDecoder::DecodeByte() {
 }
 
 std::size_t KeyDecoder::DecodeUtf8() {
-  const auto lead = static_cast<std::uint8_t>(pending_[0]);
-  const std::size_t length = Utf8Length(lead);
-  if (length == 0) return 1;  // a stray continuation byte or an invalid lead: dropped
-  char32_t ch = lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= pending_.size()) return expired_ ? i : 0;
-    const auto byte = static_cast<std::uint8_t>(pending_[i]);
-    const bool fits = i == 1 ? SecondByteFits(lead, byte) : (byte & 0xC0) == 0x80;
-    if (!fits) return i;  // broken off: drop what came so far, decode the rest afresh
-    ch = (ch << 6) | (byte & 0x3F);
+  const dosfs::Utf8Char decoded = dosfs::DecodeUtf8(pending_);
+  switch (decoded.state) {
+    case dosfs::Utf8Char::State::kPartial:
+      return expired_ ? decoded.size : 0;
+    case dosfs::Utf8Char::State::kInvalid:
+      return decoded.size;  // drop what came so far, decode the rest afresh
+    case dosfs::Utf8Char::State::kWhole:
+      break;
   }
   // Characters code page 437 cannot show are dropped.
-  if (auto cp437 = UnicodeToCp437(ch)) keys_.push_back(std::string(1, static_cast<char>(*cp437)));
-  return length;
+  if (auto cp437 = dosfs::UnicodeToCp437(decoded.ch)) {
+    keys_.push_back(std::string(1, static_cast<char>(*cp437)));
+  }
+  return decoded.size;
 }
 
 std::size_t KeyDecoder::DecodeEscape() {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "dosfs/text_codec.h"
+
 namespace keldomar {
 namespace {
 
@@ -53,28 +55,15 @@ std::string_view ExtendedKeySequence(int scan) {
   }
 }
 
-std::string Utf8(char16_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string KeyEventBytes(char16_t ch, int scan) {
   if (ch == 0) return std::string(ExtendedKeySequence(scan));
   // Code page 437 has nothing outside the 16-bit range, so half a surrogate pair is dropped.
   if (ch >= 0xD800 && ch <= 0xDFFF) return "";
-  return Utf8(ch);
+  std::string bytes;
+  dosfs::AppendUtf8(bytes, ch);
+  return bytes;
 }
 
 }  // namespace keldomar

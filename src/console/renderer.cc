@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "dosfs/text_codec.h"
 
 namespace keldomar {
 namespace {
@@ -176,7 +176,7 @@ void Renderer::DrawCells(const Screen& screen, std::string& out) {
       if (shown.known && shown.ch == ch && shown.fg == want.fg) continue;
       if (!BridgeGap(screen, row, col, out)) MoveTo(row, col, out);
       SetColour(want.fg, out);
-      out += Cp437ToUtf8(ch);
+      out += dosfs::Cp437ToUtf8(ch);
       shown = Shown{ch, want.fg, true};
       // After the last column the terminal waits to wrap; the next cell is always placed.
       if (++cursor_col_ > kScreenCols) cursor_known_ = false;
@@ -194,7 +194,7 @@ bool Renderer::BridgeGap(const Screen& screen, int row, int col, std::string& ou
   for (int at = cursor_col_; at < col; ++at) {
     const Cell& cell = screen.At(row, at);
     if (!cell.known || !ShownAt(row, at).known || cell.fg != colour_) return false;
-    gap += Cp437ToUtf8(cell.ch == 0 ? kBlank.ch : cell.ch);
+    gap += dosfs::Cp437ToUtf8(cell.ch == 0 ? kBlank.ch : cell.ch);
     if (gap.size() >= CursorPosition(row, col).size()) return false;
   }
   out += gap;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/escape_parsing.h"
+#include "dosfs/text_codec.h"
 
 namespace keldomar {
 namespace {
@@ -68,19 +69,12 @@ void VtCells::Decode() {
 }
 
 std::size_t VtCells::Utf8() {
-  const auto lead = static_cast<unsigned char>(pending_[0]);
-  const std::size_t length = Utf8Length(lead);
-  if (length == 0) return 1;
-  if (pending_.size() < length) return 0;
-  char32_t ch = lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(pending_[i]);
-    if ((byte & 0xC0) != 0x80) return i;  // broken off: the rest is read afresh
-    ch = (ch << 6) | (byte & 0x3F);
-  }
+  const dosfs::Utf8Char decoded = dosfs::DecodeUtf8(pending_);
+  if (decoded.state == dosfs::Utf8Char::State::kPartial) return 0;
+  if (decoded.state == dosfs::Utf8Char::State::kInvalid) return decoded.size;
   // Code page 437 lies wholly in the 16-bit range; anything beyond shows as a blank.
-  Put(ch <= 0xFFFF ? static_cast<char16_t>(ch) : u' ');
-  return length;
+  Put(decoded.ch <= 0xFFFF ? static_cast<char16_t>(decoded.ch) : u' ');
+  return decoded.size;
 }
 
 std::size_t VtCells::Escape() {

@@ -1,5 +1,10 @@
 #include "doscmd/key_bytes.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "dosfs/text_codec.h"
+
 namespace doscmd {
 namespace {
 
@@ -15,19 +20,14 @@ bool EscapeSequenceComplete(std::string_view bytes) {
   return last >= 0x40 && last <= 0x7e;  // CSI ends with its final byte
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xf0 && lead <= 0xf4) return 4;
-  if (lead >= 0xe0) return lead <= 0xef ? 3 : 1;
-  if (lead >= 0xc2) return 2;
-  return 1;
-}
-
 }  // namespace
 
 bool KeyComplete(std::string_view bytes) {
   if (bytes.empty()) return false;
   if (bytes[0] == kEscape) return EscapeSequenceComplete(bytes);
-  return bytes.size() >= Utf8Length(static_cast<unsigned char>(bytes[0]));
+  // A byte that starts no character is a key of its own.
+  return bytes.size() >=
+         std::max<std::size_t>(1, dosfs::Utf8Length(static_cast<std::uint8_t>(bytes[0])));
 }
 
 }  // namespace doscmd

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "console/cp437.h"
 #include "console/renderer.h"
 #include "console/screen.h"
+#include "dosfs/text_codec.h"
 
 namespace keldomar {
 namespace {
@@ -33,7 +33,7 @@ class VtCellsTest : public ::testing::Test {
         const ConsoleCell& got = cells.At(row - 1, col - 1);
         SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col));
         const std::uint8_t shown = want.ch == 0 ? ' ' : want.ch;
-        EXPECT_EQ(UnicodeToCp437(got.ch), std::optional<std::uint8_t>(shown));
+        EXPECT_EQ(dosfs::UnicodeToCp437(got.ch), std::optional<std::uint8_t>(shown));
         EXPECT_EQ(got.attributes & 0x0F, want.fg);
         EXPECT_EQ(got.attributes & 0xF0, 0) << "background not black";
       }

@@ -1,8 +1,8 @@
-#include "console/cp437.h"
+#include "dosfs/text_codec.h"
 
 #include <array>
 
-namespace keldomar {
+namespace dosfs {
 namespace {
 
 // Every code page 437 byte as the Unicode character a PC screen shows for it. Code 0 is a
@@ -55,9 +55,13 @@ constexpr Utf8 Encode(char32_t ch) {
   } else if (ch < 0x800) {
     put(0xC0 | (ch >> 6));
     put(0x80 | (ch & 0x3F));
-  } else {
-    // Every character of the table lies in the Basic Multilingual Plane.
+  } else if (ch < 0x10000) {
     put(0xE0 | (ch >> 12));
+    put(0x80 | ((ch >> 6) & 0x3F));
+    put(0x80 | (ch & 0x3F));
+  } else {
+    put(0xF0 | (ch >> 18));
+    put(0x80 | ((ch >> 12) & 0x3F));
     put(0x80 | ((ch >> 6) & 0x3F));
     put(0x80 | (ch & 0x3F));
   }
@@ -72,7 +76,45 @@ constexpr std::array<Utf8, 256> EncodeAll() {
 
 constexpr std::array<Utf8, 256> kUtf8 = EncodeAll();
 
+// Whether `byte` may follow `lead` as its first continuation byte (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF).
+bool SecondByteFits(std::uint8_t lead, std::uint8_t byte) {
+  if (lead == 0xE0) return byte >= 0xA0 && byte <= 0xBF;
+  if (lead == 0xED) return byte >= 0x80 && byte <= 0x9F;
+  if (lead == 0xF0) return byte >= 0x90 && byte <= 0xBF;
+  if (lead == 0xF4) return byte >= 0x80 && byte <= 0x8F;
+  return byte >= 0x80 && byte <= 0xBF;
+}
+
 }  // namespace
+
+std::size_t Utf8Length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+Utf8Char DecodeUtf8(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  const std::size_t length = Utf8Length(lead);
+  if (length == 0) return {Utf8Char::State::kInvalid, 0, 1};
+  char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return {Utf8Char::State::kPartial, 0, i};
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    const bool fits = i == 1 ? SecondByteFits(lead, byte) : (byte & 0xC0) == 0x80;
+    if (!fits) return {Utf8Char::State::kInvalid, 0, i};
+    ch = (ch << 6) | (byte & 0x3F);
+  }
+  return {Utf8Char::State::kWhole, ch, length};
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  const Utf8 utf8 = Encode(ch);
+  out.append(utf8.bytes.data(), utf8.size);
+}
 
 std::string_view Cp437ToUtf8(std::uint8_t ch) {
   return std::string_view(kUtf8[ch].bytes.data(), kUtf8[ch].size);
@@ -94,4 +136,4 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
-}  // namespace keldomar
+}  // namespace dosfs

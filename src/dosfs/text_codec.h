@@ -1,0 +1,45 @@
+#pragma once
+// The two encodings both programs meet: UTF-8, the host's text, and code page 437, the DOS
+// character set with its Unicode equivalents.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dosfs {
+
+// Bytes a UTF-8 sequence starting with `lead` has, or 0 when it cannot start one.
+std::size_t Utf8Length(std::uint8_t lead);
+
+// The first character of some UTF-8 bytes.
+struct Utf8Char {
+  enum class State {
+    kWhole,    // `ch` is the character, `size` its bytes
+    kPartial,  // every byte fits but more are needed; `size` is all of them
+    kInvalid,  // the first `size` bytes form no character (a bad lead, a broken sequence)
+  };
+  State state = State::kInvalid;
+  char32_t ch = 0;
+  std::size_t size = 0;
+};
+
+// Decodes the character at the start of `bytes` (not empty). Overlong forms, surrogates and
+// anything beyond U+10FFFF are invalid; a sequence broken off by a byte that cannot follow
+// is invalid up to that byte, which may start a character of its own.
+Utf8Char DecodeUtf8(std::string_view bytes);
+
+// Appends `ch` as UTF-8.
+void AppendUtf8(std::string& out, char32_t ch);
+
+// The character as UTF-8. Code 0 is a blank; codes 1 to 31 and 127 are the PC's glyphs
+// (smileys, arrows, the house), not control codes.
+std::string_view Cp437ToUtf8(std::uint8_t ch);
+std::string Cp437ToUtf8(std::string_view text);
+
+// The code page 437 byte for a Unicode character, if it has one. ASCII maps to itself,
+// control codes included, so that typed keys keep their codes.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
+
+}  // namespace dosfs
