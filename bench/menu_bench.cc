@@ -74,7 +74,7 @@ MenuProgram FloorProgram(const std::string& floor_bin, const std::string& frame_
 }
 
 int Run(const std::string& keldomar, const std::string& floor_bin, int full_runs, int start_runs) {
-  const testing::GameFolder folder;
+  const tests::GameFolder folder;
   std::vector<MenuProgram> programs = MenuPrograms(keldomar);
   // A first round that is not counted: caches filled, and keldomar's frame for the floor.
   std::string frame;

@@ -10,7 +10,7 @@ namespace keldomar::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using testing::PtySession;
+using tests::PtySession;
 
 constexpr std::chrono::milliseconds kStartDeadline{5000};
 constexpr std::chrono::milliseconds kKeyDeadline{2000};
@@ -43,7 +43,7 @@ int Highlighted(const PtySession& session) {
       const std::size_t at = line.find(text);
       if (at == std::string::npos) continue;
       // The middle of the text, away from a first letter a program may mark as a hot key.
-      const testing::ScreenCell cell =
+      const tests::ScreenCell cell =
           session.Cell(row, ColumnOf(line, at) + static_cast<int>(text.size() / 2));
       look = std::pair{cell.fg, cell.bg};
     }
@@ -69,8 +69,8 @@ std::string_view ArrowKey(const PtySession& session, bool down) {
   const std::size_t on = out.rfind("\x1b[?1h");
   const std::size_t off = out.rfind("\x1b[?1l");
   const bool application = on != std::string::npos && (off == std::string::npos || off < on);
-  if (application) return down ? testing::kDownSs3 : testing::kUpSs3;
-  return down ? testing::kDown : testing::kUp;
+  if (application) return down ? tests::kDownSs3 : tests::kUpSs3;
+  return down ? tests::kDown : tests::kUp;
 }
 
 bool AllItemsShown(const PtySession& session) {
@@ -125,8 +125,8 @@ std::optional<Burst> MeasureKey(PtySession& session, pid_t pid, std::string_view
   return burst;
 }
 
-testing::PtyOptions OptionsFor(const MenuProgram& program, const std::string& cwd) {
-  testing::PtyOptions options;
+tests::PtyOptions OptionsFor(const MenuProgram& program, const std::string& cwd) {
+  tests::PtyOptions options;
   options.argv = program.argv;
   options.cwd = cwd;
   // The same terminal description and locale for every program: libvterm is xterm-like.

@@ -22,9 +22,9 @@ std::vector<std::string> PeerArgv(const std::string& program) {
 }
 
 std::size_t LeastRowBytes(int item) {
-  const std::string_view text = testing::kMenuItemTexts[item - 1];
+  const std::string_view text = tests::kMenuItemTexts[item - 1];
   const std::size_t lead = text.find_first_not_of(' ');
-  const int row = testing::kFirstItemRow + item - 1;
+  const int row = tests::kFirstItemRow + item - 1;
   const int col = 2 + static_cast<int>(lead);
   const std::string move = "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
   return move.size() + kColourBytes + (text.size() - lead);
@@ -35,7 +35,7 @@ std::size_t LeastRowBytes(int item) {
 const std::vector<std::string_view>& ItemTexts() {
   static const std::vector<std::string_view> texts = [] {
     std::vector<std::string_view> out;
-    for (std::string_view text : testing::kMenuItemTexts) {
+    for (std::string_view text : tests::kMenuItemTexts) {
       out.push_back(text.substr(text.find_first_not_of(' ')));
     }
     return out;

@@ -4,7 +4,7 @@
 
 #include "doscmd/doscmd_run.h"
 
-namespace doscmd::testing {
+namespace doscmd::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,4 +154,4 @@ TEST(InteractiveTest, EndOfInputEndsIt) {
 }
 
 }  // namespace
-}  // namespace doscmd::testing
+}  // namespace doscmd::tests

@@ -10,7 +10,7 @@
 
 #include "doscmd/doscmd_run.h"
 
-namespace doscmd::testing {
+namespace doscmd::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -201,4 +201,4 @@ TEST(CopyTest, FullDiskLeavesTheOldFileWholeAndNoTemporary) {
 }
 
 }  // namespace
-}  // namespace doscmd::testing
+}  // namespace doscmd::tests

@@ -10,7 +10,7 @@
 #include "doscmd/doscmd_run.h"
 #include "support/pty_session.h"
 
-namespace doscmd::testing {
+namespace doscmd::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,8 +131,8 @@ TEST_F(DirPagingTest, WithoutTerminalItDoesNotStop) {
 }
 
 TEST_F(DirPagingTest, InTerminalItStopsAfterEachScreen) {
-  using keldomar::testing::PtyOptions;
-  using keldomar::testing::PtySession;
+  using keldomar::tests::PtyOptions;
+  using keldomar::tests::PtySession;
   PtyOptions options;
   options.argv = {DOSCMD_BIN, "/C", "DIR *.MAP /P"};
   options.cwd = folder_.path().string();
@@ -163,4 +163,4 @@ TEST_F(DirPagingTest, InTerminalItStopsAfterEachScreen) {
 }
 
 }  // namespace
-}  // namespace doscmd::testing
+}  // namespace doscmd::tests

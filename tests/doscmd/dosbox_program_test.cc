@@ -12,8 +12,8 @@ namespace doscmd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
-using testing::WriteFile;
+using tests::TempFolder;
+using tests::WriteFile;
 
 const std::string kMzHeader = std::string("MZ") + std::string(30, '\0');
 

@@ -16,13 +16,13 @@ namespace doscmd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DoscmdOptions;
-using testing::DoscmdRun;
-using testing::FolderContent;
-using testing::ReadFile;
-using testing::RunDoscmd;
-using testing::TempFolder;
-using testing::WriteFile;
+using tests::DoscmdOptions;
+using tests::DoscmdRun;
+using tests::FolderContent;
+using tests::ReadFile;
+using tests::RunDoscmd;
+using tests::TempFolder;
+using tests::WriteFile;
 
 const fs::path kDosFixtures = fs::path(FIXTURES_DIR) / "dos";
 constexpr const char* kTailFile = "TAIL.TXT";

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace doscmd::testing {
+namespace doscmd::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,4 +182,4 @@ void InstallGameRecorder(const fs::path& folder, const std::string& name) {
   fs::permissions(folder / name, static_cast<fs::perms>(0755));
 }
 
-}  // namespace doscmd::testing
+}  // namespace doscmd::tests

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace doscmd::testing {
+namespace doscmd::tests {
 
 // A fresh folder under the system's temporary folder, removed with all it holds.
 class TempFolder {
@@ -61,4 +61,4 @@ std::map<std::string, std::string> FolderContent(const std::filesystem::path& fo
 // Copies the game stand-in that logs its arguments into `folder` as `name`.
 void InstallGameRecorder(const std::filesystem::path& folder, const std::string& name);
 
-}  // namespace doscmd::testing
+}  // namespace doscmd::tests

@@ -5,7 +5,7 @@
 #include "doscmd/doscmd_run.h"
 #include "support/pty_session.h"
 
-namespace doscmd::testing {
+namespace doscmd::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,10 +98,10 @@ TEST_F(ExternalTest, InterpreterAskedToEndStopsTheProgramFirst) {
                    "while :; do sleep 0.05; done"),
             0755);
   WriteFile(folder_.path() / "go.bat", "@echo off\r\ngame\r\necho after\r\n");
-  keldomar::testing::PtyOptions options;
+  keldomar::tests::PtyOptions options;
   options.argv = {DOSCMD_BIN, "/C", "go"};
   options.cwd = folder_.path().string();
-  keldomar::testing::PtySession session(options);
+  keldomar::tests::PtySession session(options);
   ASSERT_TRUE(session.WaitForText("started")) << session.Dump();
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
@@ -110,4 +110,4 @@ TEST_F(ExternalTest, InterpreterAskedToEndStopsTheProgramFirst) {
 }
 
 }  // namespace
-}  // namespace doscmd::testing
+}  // namespace doscmd::tests

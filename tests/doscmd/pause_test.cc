@@ -5,11 +5,11 @@
 #include "doscmd/doscmd_run.h"
 #include "support/pty_session.h"
 
-namespace doscmd::testing {
+namespace doscmd::tests {
 namespace {
 
-using keldomar::testing::PtyOptions;
-using keldomar::testing::PtySession;
+using keldomar::tests::PtyOptions;
+using keldomar::tests::PtySession;
 
 constexpr const char* kPressAnyKey = "Press any key to continue . . .";
 
@@ -67,4 +67,4 @@ TEST(PauseTest, TerminationWhileWaitingRestoresTheTerminal) {
 }
 
 }  // namespace
-}  // namespace doscmd::testing
+}  // namespace doscmd::tests

@@ -14,7 +14,7 @@
 #include "support/pty_session.h"
 #include "terminal/action_steps.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 constexpr std::string_view kBreak = "*Break*";
@@ -124,4 +124,4 @@ TEST(EndingFaultTest, EndOfInputAnywhereEndsWithoutAKey) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -17,7 +17,7 @@
 #include "gtest/gtest.h"
 #include "support/menu_screen.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -194,4 +194,4 @@ void FaultRun::ExpectCleanEnding(PtySession& session, bool hung_up, Deadline dea
   std::fflush(stdout);
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

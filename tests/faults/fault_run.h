@@ -18,7 +18,7 @@
 #include "support/game_folder.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 // The folder of the fault tests' own stand-in programs.
 std::string FaultBin();
@@ -79,4 +79,4 @@ bool WaitFor(PtySession& session, const std::function<bool()>& done,
 // A test case name for the counters line: the test's own name, then `detail`.
 std::string CaseName(std::string_view detail);
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

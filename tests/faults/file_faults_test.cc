@@ -22,7 +22,7 @@
 #include "support/pty_session.h"
 #include "terminal/action_steps.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -181,4 +181,4 @@ TEST(FileFaultTest, UnwritableBatchFileIsFatalAndKeepsTheOldOne) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -10,7 +10,7 @@
 
 #include "gtest/gtest.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 // Running and not yet a zombie: state letter in /proc/<pid>/stat after the name.
@@ -75,4 +75,4 @@ bool HeldCommand::WaitGone(PtySession& session, pid_t pid, Deadline deadline) {
       session, [&] { return !Running(pid); }, deadline);
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

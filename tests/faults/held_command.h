@@ -13,7 +13,7 @@
 #include "support/game_folder.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 class HeldCommand {
  public:
@@ -37,4 +37,4 @@ class HeldCommand {
   std::string pid_file_;
 };
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

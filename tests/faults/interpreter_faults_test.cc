@@ -19,7 +19,7 @@
 #include "support/pty_session.h"
 #include "terminal/action_steps.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -176,4 +176,4 @@ TEST(InterpreterFaultTest, EndRequestWhileACommandRunsStopsItAndEnds) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -18,7 +18,7 @@
 #include "support/pty_session.h"
 #include "terminal/action_steps.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 constexpr int kKeys = 20000;
@@ -350,4 +350,4 @@ TEST(SoakTest, RandomKeysAndLinesKeepTheFrameAndRunOnlyTheFixedLines) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -11,7 +11,7 @@
 #include "support/pty_session.h"
 #include "terminal/action_steps.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -100,4 +100,4 @@ TEST(TerminalFaultTest, UnansweredCursorQueryDelaysButNeverHangs) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

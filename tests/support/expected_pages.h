@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 // The colour of a line that sets none: whatever was in force when the page began.
 inline constexpr int kColourCarriedOn = -1;
@@ -55,4 +55,4 @@ inline constexpr std::string_view kExpectedBatchHead =
     "copy tiles009.new tiles009.art\r\n"
     " \r\n";
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -1,6 +1,6 @@
 #include "support/fake_terminal.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 InputStatus FakeTerminal::WaitInput(std::string& bytes, int timeout_ms) {
   // The console asks where the cursor is after each command; answer as a terminal would.
@@ -22,4 +22,4 @@ InputStatus FakeTerminal::WaitInput(std::string& bytes, int timeout_ms) {
   return timeout_ms >= 0 ? InputStatus::kTimeout : InputStatus::kEndOfInput;
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

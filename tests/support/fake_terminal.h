@@ -9,7 +9,7 @@
 #include "console/command_runner.h"
 #include "console/terminal_port.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 class FakeTerminal : public TerminalPort {
  public:
@@ -62,4 +62,4 @@ class RecordingRunner : public CommandRunner {
   std::function<void(const std::string&)> on_run_;
 };
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -11,7 +11,7 @@
 
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 class GameFolder {
  public:
@@ -48,4 +48,4 @@ class GameFolder {
   std::string command_log_;
 };
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -1,5 +1,3 @@
-#include "support/game_folder.h"
-
 #include <stdlib.h>
 
 #include <cerrno>
@@ -9,8 +7,9 @@
 #include <sstream>
 
 #include "gtest/gtest.h"
+#include "support/game_folder.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,4 +94,4 @@ PtyOptions GameFolder::KeldomarOptionsWithoutComspec() const {
   return options;
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

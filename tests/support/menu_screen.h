@@ -9,7 +9,7 @@
 
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 // Keys as a terminal sends them.
 inline constexpr std::string_view kUp = "\x1b[A";
@@ -56,4 +56,4 @@ bool WaitForExitPrompt(PtySession& session, Deadline deadline = kDefaultDeadline
 // shown, the colours reset, the alternate screen left.
 void ExpectTerminalRestored(const PtySession& session);
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

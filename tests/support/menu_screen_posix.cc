@@ -1,11 +1,10 @@
-#include "support/menu_screen.h"
-
 #include <algorithm>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "support/menu_screen.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 constexpr int kFrameRight = 77;
@@ -165,4 +164,4 @@ void ExpectTerminalRestored(const PtySession& session) {
   EXPECT_TRUE(session.PenIsDefault()) << "colours not reset";
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

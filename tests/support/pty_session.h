@@ -17,7 +17,7 @@ struct VTerm;
 struct VTermScreen;
 struct VTermState;
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 using Deadline = std::chrono::milliseconds;
 inline constexpr Deadline kDefaultDeadline{5000};
@@ -164,4 +164,4 @@ int AnsiForDos(int dos_colour);
 // drawing); 0 for any other byte.
 char32_t BoxChar(std::uint8_t cp437);
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -1,5 +1,3 @@
-#include "support/pty_session.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,10 +15,11 @@
 #include <cstring>
 
 #include "gtest/gtest.h"
+#include "support/pty_session.h"
 
 extern char** environ;
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -570,4 +569,4 @@ char32_t BoxChar(std::uint8_t cp437) {
   }
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -1,6 +1,6 @@
 #include "support/screen_text.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 std::string CellsText(const Screen& screen, int row, int first, int last) {
   std::string text;
@@ -14,4 +14,4 @@ std::string RowText(const Screen& screen, int row) {
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

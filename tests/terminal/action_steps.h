@@ -11,7 +11,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 inline constexpr std::string_view kMapHint = "Type 'EXIT' to go back, '?' to view maps";
 inline constexpr std::string_view kMapPrompt = "What map do you want to use ? ";
@@ -105,4 +105,4 @@ inline ::testing::AssertionResult BackAtMenu(PtySession& session, int mode) {
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -10,7 +10,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -109,4 +109,4 @@ TEST(BackupTest, KeepsTheGamesArtInTheBackupAfterAPatchedLaunch) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -10,7 +10,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 constexpr std::string_view kBreak = "*Break*";
@@ -160,4 +160,4 @@ TEST(EndingsTest, TooSmallTerminalGetsAMessageNamingBothSizes) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -7,7 +7,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 // Starts keldomar and chooses EXIT: Up once from item 1, then Enter.
@@ -100,4 +100,4 @@ TEST(ExitConfirmationTest, MenuComesBackTheSameAfterEveryNo) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -6,7 +6,7 @@
 #include "gtest/gtest.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 TEST(GameFolderTest, RecordsEachCommandLineAndEachGameStart) {
@@ -44,4 +44,4 @@ TEST(GameFolderTest, HoldsTheGameAndPatchFiles) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -10,7 +10,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 TEST(HelpPageTest, RowsOneTo22ThenThePauseInModes9And0) {
@@ -46,4 +46,4 @@ TEST(HelpPageTest, RowsOneTo22ThenThePauseInModes9And0) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -11,7 +11,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -218,4 +218,4 @@ TEST(PlainLaunchTest, AnswersRunTheGameWithOrWithoutAMap) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -8,7 +8,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 struct Step {
@@ -87,4 +87,4 @@ TEST(MainMenuTest, TypeAheadCanCarryThroughToTheEnd) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -7,7 +7,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 TEST(MenuFrameTest, FrameAndMenuStandExactlyOnTerminalsOfUsableSizes) {
@@ -80,4 +80,4 @@ TEST(MenuFrameTest, FillerAndTextsLeaveTheRightBorderInColumn77) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -7,7 +7,7 @@
 
 #include "gtest/gtest.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 namespace {
 
 PtyOptions Shell(std::string script) {
@@ -134,4 +134,4 @@ TEST(PtySessionTest, DosColoursMapByMeaning) {
 }
 
 }  // namespace
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -15,7 +15,7 @@
 #include "console/errors.h"
 #include "support/fake_terminal.h"
 
-namespace keldomar::testing {
+namespace keldomar::tests {
 
 using Lines = std::vector<std::string>;
 
@@ -82,4 +82,4 @@ inline std::vector<std::string> FolderNames() {
   return names;
 }
 
-}  // namespace keldomar::testing
+}  // namespace keldomar::tests

@@ -11,17 +11,17 @@
 namespace keldomar {
 namespace {
 
-using testing::Lines;
-using testing::ReadFile;
-using testing::RowText;
-using testing::WriteFile;
+using tests::Lines;
+using tests::ReadFile;
+using tests::RowText;
+using tests::WriteFile;
 
 const std::string kBackup000 = "copy tiles000.art tilkes000.bak";
 const std::string kBackup006 = "copy tiles006.art tilkes006.bak";
 const std::string kBackup009 = "copy tiles009.art tilkes009.bak";
 
-struct BackupActionTest : testing::ActionFixture {
-  testing::TempFolder folder;
+struct BackupActionTest : tests::ActionFixture {
+  tests::TempFolder folder;
 };
 
 TEST_F(BackupActionTest, OnlyNDeclines) {
@@ -35,8 +35,8 @@ TEST_F(BackupActionTest, OnlyNDeclines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner lines;
     Console fresh(keys, lines);
     keys.Type(c.keys);
     BackupArt(fresh);
@@ -47,8 +47,8 @@ TEST_F(BackupActionTest, OnlyNDeclines) {
 TEST_F(BackupActionTest, SameLinesInModes9And0) {
   for (int mode : {9, 0}) {
     SCOPED_TRACE(mode);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner lines;
     Console fresh(keys, lines);
     keys.set_interactive(true);
     keys.set_cursor_after_command(5, 1);  // each copy's message ends on row 4

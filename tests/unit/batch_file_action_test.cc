@@ -12,19 +12,19 @@
 namespace keldomar {
 namespace {
 
-using testing::FolderNames;
-using testing::Lines;
-using testing::ReadFile;
-using testing::RowText;
-using testing::WriteFile;
+using tests::FolderNames;
+using tests::Lines;
+using tests::ReadFile;
+using tests::RowText;
+using tests::WriteFile;
 
-const std::string kHead(testing::kExpectedBatchHead);
+const std::string kHead(tests::kExpectedBatchHead);
 
 const std::string kOldFile =
     "@echo off\r\nold content that is longer than any new file" + std::string(200, 'x') + "\r\n";
 
-struct BatchFileActionTest : testing::ActionFixture {
-  testing::TempFolder folder;
+struct BatchFileActionTest : tests::ActionFixture {
+  tests::TempFolder folder;
 };
 
 TEST_F(BatchFileActionTest, WritesTheSixLines) {
@@ -55,8 +55,8 @@ TEST_F(BatchFileActionTest, WritesTheSixLines) {
     SCOPED_TRACE(c.name);
     // A longer old file in another case is the same file: replaced, no trailing bytes.
     WriteFile("runit.bat", kOldFile);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner lines;
     Console fresh(keys, lines);
     keys.Type(c.keys);
     MakeBatchFile(fresh);
@@ -97,8 +97,8 @@ TEST_F(BatchFileActionTest, SilentReturnsLeaveTheOldFile) {
   for (const std::string& keys_typed : cases) {
     SCOPED_TRACE(keys_typed);
     WriteFile("RUNIT.BAT", kOldFile);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner lines;
     Console fresh(keys, lines);
     fresh.SetDisplayMode(9);
     keys.Type(keys_typed);

@@ -10,9 +10,9 @@
 namespace keldomar {
 namespace {
 
-using testing::FakeTerminal;
-using testing::RecordingRunner;
-using testing::RowText;
+using tests::FakeTerminal;
+using tests::RecordingRunner;
+using tests::RowText;
 
 struct ConsoleFixture : ::testing::Test {
   FakeTerminal terminal;
@@ -26,7 +26,7 @@ TEST_F(PromptLineTest, EchoesThePromptAndAnswerAndMovesToTheNextRow) {
   terminal.Type("  Y \r");
   console.MoveCursor(12, 22);
   EXPECT_EQ(console.PromptLine("Are you sure"), "Y");
-  EXPECT_EQ(testing::CellsText(console.screen(), 12, 22, 39), "Are you sure?   Y ");
+  EXPECT_EQ(tests::CellsText(console.screen(), 12, 22, 39), "Are you sure?   Y ");
   EXPECT_EQ(console.screen().row(), 13);
   EXPECT_EQ(console.screen().col(), 1);
 }

@@ -10,13 +10,13 @@
 namespace keldomar {
 namespace {
 
-using testing::CellsText;
-using testing::kColourCarriedOn;
-using testing::kExpectedHelpPage;
-using testing::Lines;
-using testing::RowText;
+using tests::CellsText;
+using tests::kColourCarriedOn;
+using tests::kExpectedHelpPage;
+using tests::Lines;
+using tests::RowText;
 
-using HelpActionTest = testing::ActionFixture;
+using HelpActionTest = tests::ActionFixture;
 
 TEST_F(HelpActionTest, PageCellByCellThenThePause) {
   struct Case {
@@ -27,8 +27,8 @@ TEST_F(HelpActionTest, PageCellByCellThenThePause) {
   for (const Case& c : {Case{9, 7}, Case{0, 7}, Case{9, 2}}) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", colour " +
                  std::to_string(c.colour_in_force));
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner lines;
     Console fresh(keys, lines);
     keys.set_interactive(true);
     keys.set_cursor_after_command(24, 1);  // the pause's message took row 23
@@ -40,7 +40,7 @@ TEST_F(HelpActionTest, PageCellByCellThenThePause) {
     ASSERT_EQ(std::size(kExpectedHelpPage), 22u);
     for (int row = 1; row <= 22; ++row) {
       SCOPED_TRACE(row);
-      const testing::ExpectedPageLine& line = kExpectedHelpPage[row - 1];
+      const tests::ExpectedPageLine& line = kExpectedHelpPage[row - 1];
       const int width = static_cast<int>(line.text.size());
       EXPECT_EQ(CellsText(screen, row, 1, width), line.text);
       EXPECT_EQ(CellsText(screen, row, width + 1, 80), std::string(80 - width, ' '));

@@ -12,12 +12,12 @@
 namespace keldomar {
 namespace {
 
-using testing::kCopy000;
-using testing::kCopy006;
-using testing::kCopy009;
-using testing::kListing;
-using testing::Lines;
-using testing::RowText;
+using tests::kCopy000;
+using tests::kCopy006;
+using tests::kCopy009;
+using tests::kListing;
+using tests::Lines;
+using tests::RowText;
 
 struct Case {
   const char* name;
@@ -31,8 +31,8 @@ template <std::size_t N>
 void ExpectLinesRun(void (*action)(Console&), const Case (&cases)[N]) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner lines;
     Console fresh(keys, lines);
     fresh.SetDisplayMode(9);
     keys.Type(c.keys);
@@ -42,13 +42,13 @@ void ExpectLinesRun(void (*action)(Console&), const Case (&cases)[N]) {
   }
 }
 
-using LaunchActionTest = testing::ActionFixture;
+using LaunchActionTest = tests::ActionFixture;
 
 TEST_F(LaunchActionTest, PatchedWithoutMapPausesBeforeTheGameAndKeepsTheMode) {
   for (int mode : {9, 0}) {
     SCOPED_TRACE(mode);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner lines;
     Console fresh(keys, lines);
     fresh.SetDisplayMode(mode);
     fresh.SetForeground(6);
@@ -112,8 +112,8 @@ TEST_F(LaunchActionTest, RefusedNamesRunNothingAndAskAgain) {
   };
   for (const std::string& name : refused) {
     SCOPED_TRACE(name);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner lines;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner lines;
     Console fresh(keys, lines);
     keys.Type(name + "\rEXIT\r");
     SelectMapAndLaunch(fresh);

@@ -11,13 +11,13 @@
 namespace keldomar {
 namespace {
 
-using testing::Lines;
-using testing::RowText;
+using tests::Lines;
+using tests::RowText;
 
 constexpr char kHint[] = "Type 'EXIT' to go back, '?' to view maps";
 constexpr char kPrompt[] = "What map do you want to use ? ";
 
-struct MapPromptTest : testing::ActionFixture {
+struct MapPromptTest : tests::ActionFixture {
   MapChoice Ask(const std::string& keys, bool text_mode_each_pass = false) {
     terminal.Type(keys);
     return AskForMap(console, text_mode_each_pass, kPatchedMapNameLimit);
@@ -46,8 +46,8 @@ TEST_F(MapPromptTest, AnswersCompareExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    testing::FakeTerminal keys;
-    testing::RecordingRunner runner;
+    tests::FakeTerminal keys;
+    tests::RecordingRunner runner;
     Console fresh(keys, runner);
     keys.Type(c.keys);
     const MapChoice choice = AskForMap(fresh, false, kPatchedMapNameLimit);

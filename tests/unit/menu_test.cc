@@ -11,10 +11,10 @@
 namespace keldomar {
 namespace {
 
-using testing::CellsText;
-using testing::FakeTerminal;
-using testing::RecordingRunner;
-using testing::RowText;
+using tests::CellsText;
+using tests::FakeTerminal;
+using tests::RecordingRunner;
+using tests::RowText;
 
 struct MenuFixture : ::testing::Test {
   FakeTerminal terminal;

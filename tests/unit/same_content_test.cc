@@ -9,10 +9,10 @@
 namespace keldomar {
 namespace {
 
-using testing::WriteFile;
+using tests::WriteFile;
 
 TEST(SameContentTest, ComparesEveryByte) {
-  testing::TempFolder folder;
+  tests::TempFolder folder;
   std::string art(200 * 1024 + 7, 'a');
   for (std::size_t i = 0; i < art.size(); ++i) art[i] = static_cast<char>(i * 31);
   std::string last_differs = art;

@@ -9,7 +9,7 @@
 namespace keldomar {
 namespace {
 
-using testing::RowText;
+using tests::RowText;
 
 TEST(ScreenTest, PrintLineEndsAtColumnOneOfTheNextRowWithoutErasing) {
   Screen screen;
