@@ -1,23 +1,22 @@
 #include "console/command_runner_posix.h"
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "console/signals_posix.h"
 #include "dosfs/text_codec.h"
+#include "host/deadline.h"
+#include "host/spawn_posix.h"
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
 #endif
-
-extern char** environ;
 
 namespace keldomar {
 namespace {
@@ -28,96 +27,25 @@ constexpr std::string_view kRunOnceSwitch = "/C";
 // How long a command asked to end may take before it is killed.
 constexpr std::chrono::milliseconds kStopGrace{2000};
 
-// posix_spawn attributes, destroyed on every path.
-class SpawnAttributes {
- public:
-  SpawnAttributes() { error_ = posix_spawnattr_init(&attr_); }
-  ~SpawnAttributes() {
-    if (error_ == 0) posix_spawnattr_destroy(&attr_);
-  }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-  // The child starts with every signal we handle at its default and nothing blocked, as if
-  // started from the shell. Returns 0 or an errno value.
-  int SetDefaultSignals() {
-    if (error_ != 0) return error_;
-    const sigset_t defaults = SignalHandling::Changed();
-    sigset_t none;
-    sigemptyset(&none);
-    if (int error = posix_spawnattr_setsigdefault(&attr_, &defaults)) return error;
-    if (int error = posix_spawnattr_setsigmask(&attr_, &none)) return error;
-    return posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  }
-  const posix_spawnattr_t* get() const { return &attr_; }
-
- private:
-  posix_spawnattr_t attr_;
-  int error_ = 0;
-};
-
-// A started child. It is never left behind: whatever path leaves the scope, the child is
-// stopped and waited for.
-class Child {
- public:
-  explicit Child(pid_t pid) : pid_(pid) {}
-  ~Child() {
-    if (!reaped_) Kill();
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // Waits for the child to end; on a request to terminate, stops it first.
-  RunOutcome Wait() {
-    for (;;) {
-      if (Reap()) return RunOutcome::kFinished;
-      if (TerminateRequested()) {
-        Stop();
-        return RunOutcome::kTerminate;
+// Waits for the child to end; on a request to terminate, stops it first.
+RunOutcome WaitFor(host::Child& child) {
+  for (;;) {
+    if (child.Ended()) return RunOutcome::kFinished;
+    if (TerminateRequested()) {
+      kill(child.pid(), SIGTERM);
+      const host::Deadline grace(kStopGrace);
+      while (!child.Ended()) {
+        if (grace.Passed()) {
+          child.Kill();
+          break;
+        }
+        WaitForEvent(-1, grace.MillisecondsLeft());
       }
-      WaitForEvent(-1, -1);  // SIGCHLD, or SIGTERM/SIGHUP, ends the sleep
+      return RunOutcome::kTerminate;
     }
+    WaitForEvent(-1, -1);  // SIGCHLD, or SIGTERM/SIGHUP, ends the sleep
   }
-
- private:
-  // True once the child has ended and been waited for.
-  bool Reap() {
-    if (reaped_) return true;
-    int status = 0;
-    pid_t done;
-    do {
-      done = waitpid(pid_, &status, WNOHANG);
-    } while (done < 0 && errno == EINTR);
-    // ECHILD: someone else waited for it; either way it is gone.
-    if (done == pid_ || (done < 0 && errno == ECHILD)) reaped_ = true;
-    return reaped_;
-  }
-
-  void Stop() {
-    kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
-    while (!Reap()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) {
-        Kill();
-        return;
-      }
-      WaitForEvent(-1, static_cast<int>(left.count()));
-    }
-  }
-
-  void Kill() {
-    kill(pid_, SIGKILL);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    reaped_ = true;
-  }
-
-  pid_t pid_;
-  bool reaped_ = false;
-};
+}
 
 std::optional<std::string> Comspec() {
   const char* value = std::getenv("COMSPEC");
@@ -171,20 +99,15 @@ RunOutcome PosixCommandRunner::Run(const std::string& line) {
   std::optional<SignalHandling> own_signals;
   if (!SignalHandling::Active()) own_signals.emplace();
 
-  std::string program = interpreter_;
-  std::string run_once(kRunOnceSwitch);
-  std::string command = dosfs::Cp437ToUtf8(line);
-  char* argv[] = {program.data(), run_once.data(), command.data(), nullptr};
-
-  SpawnAttributes attributes;
+  const std::vector<std::string> argv = {interpreter_, std::string(kRunOnceSwitch),
+                                         dosfs::Cp437ToUtf8(line)};
+  const host::SpawnAttributes attributes(SignalHandling::Changed());
   pid_t pid = 0;
-  int error = attributes.SetDefaultSignals();
-  if (error == 0)
-    error = posix_spawn(&pid, program.c_str(), nullptr, attributes.get(), argv, environ);
+  const int error = host::Spawn(interpreter_, argv, attributes, nullptr, pid);
   if (error == ENOMEM || error == EAGAIN) return RunOutcome::kNoMemory;
   if (error != 0) return RunOutcome::kCannotStart;
-  Child child(pid);
-  return child.Wait();
+  host::Child child(pid);
+  return WaitFor(child);
 }
 
 }  // namespace keldomar

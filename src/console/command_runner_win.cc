@@ -5,6 +5,7 @@
 #include "console/terminal_win.h"
 #include "console/utf16_win.h"
 #include "dosfs/text_codec.h"
+#include "host/unique_handle_win.h"
 
 namespace keldomar {
 namespace {
@@ -35,21 +36,6 @@ std::wstring SystemFolder() {
   folder.resize(wcslen(folder.c_str()));
   return folder;
 }
-
-// A process handle closed on every path.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != nullptr) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 }  // namespace
 
@@ -95,8 +81,8 @@ RunOutcome WindowsCommandRunner::Run(const std::string& line) {
                       nullptr, &startup, &process)) {
     return StartFailure(GetLastError());
   }
-  Handle child(process.hProcess);
-  Handle thread(process.hThread);
+  const host::UniqueHandle child(process.hProcess);
+  const host::UniqueHandle thread(process.hThread);
 
   HANDLE terminate = TerminateEvent();
   HANDLE handles[] = {child.get(), terminate};

@@ -4,6 +4,7 @@
 
 #include "console/errors.h"
 #include "console/prompt_answer.h"
+#include "host/deadline.h"
 
 namespace keldomar {
 namespace {
@@ -172,14 +173,11 @@ CursorReport Console::AskCursorPosition() {
   const CursorReport unknown{kScreenRows, 1};
   if (!terminal_.IsInteractive()) return unknown;
   terminal_.Write(Renderer::CursorQuery());
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kCursorReportWaitMs);
+  const host::Deadline deadline{std::chrono::milliseconds(kCursorReportWaitMs)};
   for (;;) {
     if (auto report = keys_.TakeCursorReport()) return *report;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0 || input_ended_) return unknown;
-    WaitOnce(static_cast<int>(left));
+    if (deadline.Passed() || input_ended_) return unknown;
+    WaitOnce(deadline.MillisecondsLeft());
   }
 }
 

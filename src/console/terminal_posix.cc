@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/renderer.h"
+#include "host/deadline.h"
 
 namespace keldomar {
 namespace {
@@ -25,12 +26,6 @@ termios RawMode(termios mode) {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   return mode;
-}
-
-int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 }  // namespace
@@ -92,13 +87,13 @@ void PosixTerminal::WriteOut(std::string_view bytes) {
 }
 
 InputStatus PosixTerminal::WaitInput(std::string& bytes, int timeout_ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  const host::Deadline deadline{std::chrono::milliseconds(timeout_ms)};
   for (;;) {
     if (output_lost_ || TerminateRequested()) return InputStatus::kTerminate;
     if (TakeInterrupt()) return InputStatus::kInterrupt;
     if (TakeResized()) return InputStatus::kResized;
     if (input_ended_) return InputStatus::kEndOfInput;
-    switch (WaitForEvent(kIn, timeout_ms < 0 ? -1 : MillisecondsLeft(deadline))) {
+    switch (WaitForEvent(kIn, timeout_ms < 0 ? -1 : deadline.MillisecondsLeft())) {
       case WaitResult::kReady:
         if (const InputStatus status = Read(bytes); status != InputStatus::kTimeout) {
           return status;

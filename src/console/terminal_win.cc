@@ -8,6 +8,7 @@
 #include "console/renderer.h"
 #include "console/screen.h"
 #include "console/utf16_win.h"
+#include "host/deadline.h"
 
 namespace keldomar {
 namespace {
@@ -63,12 +64,6 @@ HANDLE MakeEvent() {
                             "CreateEvent");
   }
   return event;
-}
-
-int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 bool ValidHandle(HANDLE handle) {
@@ -318,7 +313,7 @@ void WindowsTerminal::LoadCellsFromConsole() {
 }
 
 InputStatus WindowsTerminal::WaitInput(std::string& bytes, int timeout_ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  const host::Deadline deadline{std::chrono::milliseconds(timeout_ms)};
   for (;;) {
     if (output_lost_ || WaitForSingleObject(g_terminate, 0) == WAIT_OBJECT_0) {
       return InputStatus::kTerminate;
@@ -334,10 +329,10 @@ InputStatus WindowsTerminal::WaitInput(std::string& bytes, int timeout_ms) {
     }
     if (input_ended_) return InputStatus::kEndOfInput;
     if (!input_is_console_)
-      return ReadStream(bytes, timeout_ms < 0 ? -1 : MillisecondsLeft(deadline));
+      return ReadStream(bytes, timeout_ms < 0 ? -1 : deadline.MillisecondsLeft());
 
     HANDLE handles[] = {in_, g_wake};
-    const DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(MillisecondsLeft(deadline));
+    const DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(deadline.MillisecondsLeft());
     switch (WaitForMultipleObjects(2, handles, FALSE, wait)) {
       case WAIT_OBJECT_0:
         if (const InputStatus status = ReadConsoleKeys(bytes); status != InputStatus::kTimeout) {
@@ -393,12 +388,12 @@ InputStatus WindowsTerminal::ReadConsoleKeys(std::string& bytes) {
 
 InputStatus WindowsTerminal::ReadStream(std::string& bytes, int timeout_ms) {
   if (input_is_pipe_ && timeout_ms >= 0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const host::Deadline deadline{std::chrono::milliseconds(timeout_ms)};
     for (;;) {
       DWORD available = 0;
       if (!PeekNamedPipe(in_, nullptr, 0, nullptr, &available, nullptr)) break;  // closed
       if (available > 0) break;
-      if (MillisecondsLeft(deadline) == 0) return InputStatus::kTimeout;
+      if (deadline.MillisecondsLeft() == 0) return InputStatus::kTimeout;
       Sleep(kPipePollMs);
     }
   }

@@ -1,6 +1,6 @@
 #include "doscmd/command_line.h"
 
-#include "dosfs/find_name.h"
+#include "dosfs/name_folding.h"
 
 namespace doscmd {
 namespace {

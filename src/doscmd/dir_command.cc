@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "doscmd/messages.h"
 #include "doscmd/output.h"
 #include "dosfs/find_name.h"
+#include "dosfs/name_folding.h"
 #include "dosfs/wildcard.h"
 
 namespace doscmd {
@@ -106,10 +106,8 @@ std::vector<DirEntry> MatchingEntries(const DirRequest& request) {
     entries.push_back(entry);
   }
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-    std::string x = a.name;
-    std::string y = b.name;
-    for (char& ch : x) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    for (char& ch : y) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string x = dosfs::FoldName(a.name);
+    const std::string y = dosfs::FoldName(b.name);
     return x != y ? x < y : a.name < b.name;
   });
   return entries;

@@ -12,6 +12,7 @@
 #include "doscmd/output.h"
 #include "doscmd/run_program.h"
 #include "dosfs/find_name.h"
+#include "dosfs/name_folding.h"
 
 namespace doscmd {
 namespace {
@@ -20,14 +21,6 @@ constexpr std::size_t kMaxBaseName = 8;
 // The order in which DOS tries the endings of a bare command word.
 constexpr std::array<std::string_view, 2> kDosSuffixes = {".COM", ".EXE"};
 constexpr std::string_view kCannotStartDosBox = "Cannot start DOSBox: ";
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
 
 bool EndsWith(std::string_view word, std::string_view suffix) {
   return word.size() > suffix.size() &&
@@ -94,7 +87,7 @@ std::optional<std::string> FindDosProgram(const std::filesystem::path& folder,
 std::optional<int> RunDosProgram(const std::string& word, const std::string& tail) {
   const std::optional<std::string> found = FindDosProgram(".", word);
   if (!found) return std::nullopt;
-  const std::string program = Upper(*found);
+  const std::string program = dosfs::FoldName(*found);
   // DOSBox's shell would act on these itself, inside the game folder.
   if (UsesRedirection(tail)) {
     SayLine(kNoRedirection);

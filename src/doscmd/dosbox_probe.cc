@@ -1,6 +1,4 @@
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,48 +6,17 @@
 
 #include "doscmd/dosbox.h"
 #include "doscmd/program_lookup.h"
-
-extern char** environ;
+#include "host/spawn_posix.h"
+#include "host/unique_fd.h"
 
 namespace doscmd {
 namespace {
 
 constexpr std::string_view kDosBoxName = "dosbox";
+constexpr std::string_view kVersionSwitch = "-version";
 constexpr const char* kNullDevice = "/dev/null";
 // More than any version banner; the rest is not read.
 constexpr std::size_t kVersionTextLimit = 4096;
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { Close(); }
-  int get() const { return fd_; }
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
-class FileActions {
- public:
-  FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
-  FileActions(const FileActions&) = delete;
-  FileActions& operator=(const FileActions&) = delete;
-  ~FileActions() {
-    if (ok_) posix_spawn_file_actions_destroy(&actions_);
-  }
-  bool ok() const { return ok_; }
-  posix_spawn_file_actions_t* get() { return &actions_; }
-
- private:
-  posix_spawn_file_actions_t actions_{};
-  bool ok_ = false;
-};
 
 std::string ReadAll(int fd) {
   std::string text;
@@ -79,31 +46,25 @@ std::optional<std::filesystem::path> FindDosBox(std::string_view search_path) {
 std::string DosBoxVersionText(const std::filesystem::path& dosbox) {
   std::array<int, 2> ends{};
   if (pipe2(ends.data(), O_CLOEXEC) != 0) return {};
-  Fd read_end(ends[0]);
-  Fd write_end(ends[1]);
-  FileActions actions;
-  if (!actions.ok() ||
-      posix_spawn_file_actions_adddup2(actions.get(), write_end.get(), STDOUT_FILENO) != 0 ||
-      posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, kNullDevice, O_WRONLY, 0) !=
-          0 ||
-      posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, kNullDevice, O_RDONLY, 0) !=
-          0) {
-    return {};
-  }
+  host::UniqueFd read_end(ends[0]);
+  host::UniqueFd write_end(ends[1]);
+  host::SpawnFileActions actions;
+  actions.Dup(write_end.get(), STDOUT_FILENO);
+  actions.Open(STDERR_FILENO, kNullDevice, O_WRONLY);
+  actions.Open(STDIN_FILENO, kNullDevice, O_RDONLY);
+  const host::SpawnAttributes attributes(host::CatchableSignals());
   const std::string program = dosbox.string();
-  std::array<char*, 3> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("-version"),
-                               nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ) != 0) {
+  if (host::Spawn(program, {program, std::string(kVersionSwitch)}, attributes, &actions, pid) !=
+      0) {
     return {};
   }
+  host::Child child(pid);
   write_end.Close();
   std::string text = ReadAll(read_end.get());
   read_end.Close();
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return {};
-  }
+  if (child.Wait(status) != 0) return {};
   return text;
 }
 

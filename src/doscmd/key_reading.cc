@@ -4,14 +4,15 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "doscmd/key_bytes.h"
 #include "doscmd/key_reading.h"
 #include "doscmd/output.h"
+#include "host/signal_action_posix.h"
 
 namespace doscmd {
 namespace {
@@ -28,31 +29,17 @@ void NoteSignal(int sig) {
 
 // While the terminal is out of its usual mode, a signal that would end the program only
 // interrupts the read, so that the terminal is put back before the program ends.
+// The read must return, so the action comes without SA_RESTART.
 class SignalCatch {
  public:
   SignalCatch() {
     g_caught_signal = 0;
-    struct sigaction action {};
-    action.sa_handler = NoteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: the read must return
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      installed_[i] = sigaction(kSignals[i], &action, &old_[i]) == 0;
-    }
-  }
-  SignalCatch(const SignalCatch&) = delete;
-  SignalCatch& operator=(const SignalCatch&) = delete;
-  ~SignalCatch() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      if (installed_[i]) sigaction(kSignals[i], &old_[i], nullptr);
-    }
+    action_.emplace(std::initializer_list<int>{SIGTERM, SIGHUP, SIGINT}, NoteSignal);
   }
   int caught() const { return g_caught_signal; }
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
-  std::array<struct sigaction, 3> old_{};
-  std::array<bool, 3> installed_{};
+  std::optional<host::ScopedSignalAction> action_;
 };
 
 class KeyMode {

@@ -4,6 +4,7 @@
 
 #include "doscmd/program_lookup.h"
 #include "dosfs/find_name.h"
+#include "dosfs/name_folding.h"
 
 namespace doscmd {
 namespace {

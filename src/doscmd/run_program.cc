@@ -1,44 +1,20 @@
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <cerrno>
+#include <initializer_list>
+#include <optional>
 
 #include "doscmd/run_program.h"
-
-extern char** environ;
+#include "dosfs/name_folding.h"
+#include "host/signal_action_posix.h"
+#include "host/spawn_posix.h"
 
 namespace doscmd {
 namespace {
 
 constexpr const char* kShell = "/bin/sh";
-
-// Ignores Ctrl-C and Ctrl-\ in the interpreter while a program runs, and puts the old
-// dispositions back afterwards.
-class IgnoreInterrupts {
- public:
-  IgnoreInterrupts() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      installed_[i] = sigaction(kSignals[i], &ignore, &old_[i]) == 0;
-    }
-  }
-  IgnoreInterrupts(const IgnoreInterrupts&) = delete;
-  IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
-  ~IgnoreInterrupts() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      if (installed_[i]) sigaction(kSignals[i], &old_[i], nullptr);
-    }
-  }
-
- private:
-  static constexpr std::array<int, 2> kSignals = {SIGINT, SIGQUIT};
-  std::array<struct sigaction, 2> old_{};
-  std::array<bool, 2> installed_{};
-};
+constexpr std::string_view kShellScriptExtension = ".sh";
 
 volatile sig_atomic_t g_child = 0;
 volatile sig_atomic_t g_termination = 0;
@@ -56,20 +32,13 @@ class ForwardTermination {
   ForwardTermination() {
     g_child = 0;
     g_termination = 0;
-    struct sigaction pass_on {};
-    pass_on.sa_handler = PassOn;
-    sigemptyset(&pass_on.sa_mask);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      installed_[i] = sigaction(kSignals[i], &pass_on, &old_[i]) == 0;
-    }
+    action_.emplace(std::initializer_list<int>{SIGTERM, SIGHUP}, PassOn);
   }
   ForwardTermination(const ForwardTermination&) = delete;
   ForwardTermination& operator=(const ForwardTermination&) = delete;
   ~ForwardTermination() {
     g_child = 0;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      if (installed_[i]) sigaction(kSignals[i], &old_[i], nullptr);
-    }
+    action_.reset();
   }
   // From now on a request goes to `child`; one that came while it was starting goes now.
   void Started(pid_t child) {
@@ -79,67 +48,31 @@ class ForwardTermination {
   int requested() const { return g_termination; }
 
  private:
-  static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGHUP};
-  std::array<struct sigaction, 2> old_{};
-  std::array<bool, 2> installed_{};
-};
-
-class SpawnAttributes {
- public:
-  SpawnAttributes() {
-    ok_ = posix_spawnattr_init(&attr_) == 0;
-    if (!ok_) return;
-    sigset_t all;
-    sigset_t none;
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    sigemptyset(&none);
-    ok_ = posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
-          posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
-          posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
-  }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  ~SpawnAttributes() { posix_spawnattr_destroy(&attr_); }
-  bool ok() const { return ok_; }
-  const posix_spawnattr_t* get() const { return &attr_; }
-
- private:
-  posix_spawnattr_t attr_{};
-  bool ok_ = false;
+  std::optional<host::ScopedSignalAction> action_;
 };
 
 ProgramRun Spawn(const std::string& file, const std::vector<std::string>& argv, int& termination) {
-  std::vector<char*> pointers;
-  for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
-  pointers.push_back(nullptr);
-  SpawnAttributes attributes;
-  if (!attributes.ok()) return {ProgramRun::Result::kCannotStart, 0, ENOMEM};
-  IgnoreInterrupts interrupts;
+  const host::SpawnAttributes attributes(host::CatchableSignals());
+  if (attributes.error() != 0) return {ProgramRun::Result::kCannotStart, 0, ENOMEM};
+  // Ctrl-C and Ctrl-\ are the program's while it runs.
+  const host::ScopedSignalAction interrupts({SIGINT, SIGQUIT}, SIG_IGN);
   ForwardTermination forward;
   pid_t pid = 0;
-  const int error =
-      posix_spawn(&pid, file.c_str(), nullptr, attributes.get(), pointers.data(), environ);
+  const int error = host::Spawn(file, argv, attributes, nullptr, pid);
   termination = forward.requested();
   if (error == ENOEXEC) return {ProgramRun::Result::kNotNative, 0, error};
   if (error != 0) return {ProgramRun::Result::kCannotStart, 0, error};
+  host::Child child(pid);
   forward.Started(pid);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      termination = forward.requested();
-      return {ProgramRun::Result::kCannotStart, 0, errno};
-    }
-  }
+  const int wait_error = child.Wait(status);
   termination = forward.requested();
+  if (wait_error != 0) return {ProgramRun::Result::kCannotStart, 0, wait_error};
   return {ProgramRun::Result::kRan, ExitCodeFromWaitStatus(status), 0};
 }
 
 bool IsShellScriptName(const std::filesystem::path& program) {
-  std::string extension = program.extension().string();
-  for (char& ch : extension) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-  return extension == ".sh";
+  return dosfs::SameName(program.extension().string(), kShellScriptExtension);
 }
 
 }  // namespace

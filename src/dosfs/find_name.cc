@@ -1,21 +1,10 @@
 #include "dosfs/find_name.h"
 
-#include <algorithm>
 #include <system_error>
 
+#include "dosfs/name_folding.h"
+
 namespace dosfs {
-namespace {
-
-char Fold(char ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-}  // namespace
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Fold(x) == Fold(y); });
-}
 
 std::optional<std::string> FindName(const std::filesystem::path& folder, std::string_view name) {
   std::error_code ec;

@@ -9,9 +9,6 @@
 
 namespace dosfs {
 
-// True when two names are the same to DOS (ASCII letters compared without case).
-bool SameName(std::string_view a, std::string_view b);
-
 // The entry of `folder` whose name is `name` without regard to case: the exact name when it
 // exists, else the first other match in the folder's order. Nothing when there is none or
 // the folder cannot be read.

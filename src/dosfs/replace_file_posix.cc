@@ -3,31 +3,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "dosfs/find_name.h"
 #include "dosfs/replace_file.h"
+#include "host/temporary_name.h"
 
 namespace dosfs {
-namespace {
-
-// A fresh name beside the target; O_EXCL makes a clash simply try the next one.
-std::filesystem::path TemporaryName(const std::filesystem::path& target, unsigned attempt) {
-  const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-  const unsigned long tag =
-      static_cast<unsigned long>(tick) ^ (static_cast<unsigned long>(getpid()) << 16) ^ attempt;
-  return target.parent_path() /
-         ("." + target.filename().string() + "." + std::to_string(tag % 1000000) + ".tmp");
-}
-
-}  // namespace
 
 ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     : target_(ResolveName(target)) {
   struct stat st {};
   if (stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(EISDIR, "open");
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = TemporaryName(target_, attempt);
+    temporary_ = host::TemporaryName(target_, attempt);
     // 0666 lets the umask give the new file the usual permissions.
     fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) return;

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "dosfs/find_name.h"
 #include "dosfs/replace_file.h"
 #include "dosfs/windows_error.h"
+#include "host/temporary_name.h"
 
 namespace dosfs {
 namespace {
@@ -16,15 +16,6 @@ constexpr unsigned kAttempts = 100;
 
 FileError LastError(const std::string& step) {
   return FileError(ErrnoForWindowsError(GetLastError()), step);
-}
-
-// A fresh name beside the target; CREATE_NEW makes a clash simply try the next one.
-std::filesystem::path TemporaryName(const std::filesystem::path& target, unsigned attempt) {
-  const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-  const unsigned long tag = static_cast<unsigned long>(tick) ^
-                            (static_cast<unsigned long>(GetCurrentProcessId()) << 16) ^ attempt;
-  return target.parent_path() /
-         ("." + target.filename().string() + "." + std::to_string(tag % 1000000) + ".tmp");
 }
 
 HANDLE HandleOf(int fd) {
@@ -45,7 +36,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     throw FileError(EACCES, "open");
   }
   for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
-    temporary_ = TemporaryName(target_, attempt);
+    temporary_ = host::TemporaryName(target_, attempt);
     HANDLE file = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

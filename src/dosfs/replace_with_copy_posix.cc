@@ -7,33 +7,20 @@
 
 #include "dosfs/find_name.h"
 #include "dosfs/replace_file.h"
+#include "host/unique_fd.h"
 
 namespace dosfs {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-class SourceFile {
- public:
-  explicit SourceFile(const std::filesystem::path& path)
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw FileError(errno, "open source");
-  }
-  SourceFile(const SourceFile&) = delete;
-  SourceFile& operator=(const SourceFile&) = delete;
-  ~SourceFile() { close(fd_); }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 void ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem::path& target) {
-  SourceFile in(source);
+  const host::UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.valid()) throw FileError(errno, "open source");
   struct stat st {};
-  if (fstat(in.fd(), &st) != 0) throw FileError(errno, "read");
+  if (fstat(in.get(), &st) != 0) throw FileError(errno, "read");
   if (S_ISDIR(st.st_mode)) throw FileError(EISDIR, "open source");
   ReplacementFile out(target);
   struct stat existing {};
@@ -46,7 +33,7 @@ void ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem:
   }
   std::string chunk(kChunk, '\0');
   for (;;) {
-    const ssize_t n = read(in.fd(), chunk.data(), chunk.size());
+    const ssize_t n = read(in.get(), chunk.data(), chunk.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       throw FileError(errno, "read");

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dosfs/find_name.h"
+#include "dosfs/name_folding.h"
 
 namespace dosfs {
 namespace {
@@ -35,7 +35,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
       } else if (p == '?') {
         here[j] = j < n ? rest[j + 1] : rest[j];
       } else {
-        here[j] = j < n && SameName(pattern.substr(i, 1), text.substr(j, 1)) && rest[j + 1];
+        here[j] = j < n && FoldChar(p) == FoldChar(text[j]) && rest[j + 1];
       }
     }
     rest.swap(here);

@@ -1,0 +1,10 @@
+#include "host/deadline.h"
+
+namespace host {
+
+int Deadline::MillisecondsLeft() const {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at_ - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace host
