@@ -26,7 +26,7 @@ class ReplacementFile {
  public:
   // Starts replacing `target`, resolved without regard to case in its folder (a file of the
   // same name in another case is the same file). Throws FileError when the folder cannot
-  // take a new file.
+  // take a new file, and FileError(EACCES) when the target is read-only.
   explicit ReplacementFile(const std::filesystem::path& target);
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;

@@ -13,7 +13,15 @@ namespace dosfs {
 ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     : target_(ResolveName(target)) {
   struct stat st {};
-  if (stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(EISDIR, "open");
+  if (stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw FileError(EISDIR, "open");
+    // A file without a single write permission is what DOS calls read-only, and DOS lets no
+    // program open it for output, whoever runs it: root's access() would say yes, so the
+    // bits are looked at themselves. A file this user may not write is refused too, as any
+    // program opening it for output would be. The rename alone would pass both.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw FileError(EACCES, "open");
+    if (access(target_.c_str(), W_OK) != 0) throw FileError(errno, "open");
+  }
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temporary_ = host::TemporaryName(target_, attempt);
     // 0666 lets the umask give the new file the usual permissions.

@@ -25,8 +25,6 @@ void ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem:
   ReplacementFile out(target);
   struct stat existing {};
   const bool exists = stat(out.target().c_str(), &existing) == 0;
-  // A file its owner made read-only is not replaced, as neither DOS nor cp would write it.
-  if (exists && access(out.target().c_str(), W_OK) != 0) throw FileError(errno, "open");
   if (!exists) {
     // A new file keeps the source's permission bits, so a copied program stays runnable.
     if (chmod(out.temporary().c_str(), st.st_mode & 07777) != 0) throw FileError(errno, "write");

@@ -127,15 +127,27 @@ TEST(CopyTest, LargeFileIsCopiedWhole) {
 }
 
 TEST(CopyTest, ReadOnlyFileIsNotReplaced) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run doscmd as another user";
   constexpr unsigned kNobody = 65534;
-  TempFolder folder;
-  fs::permissions(folder.path(), static_cast<fs::perms>(0777));
-  WriteFile(folder.path() / "a.txt", "new", 0644);
-  WriteFile(folder.path() / "B.TXT", "old", 0444);
-  const DoscmdRun run = RunDoscmd(folder.path(), {"/C", "copy a.txt b.txt"}, AsUser(kNobody));
-  EXPECT_EQ(run.output, std::string("Access denied - b.txt\n") + kNotCopied);
-  EXPECT_EQ(FolderContent(folder.path()), (Files{{"a.txt", "new"}, {"B.TXT", "old"}}));
+  const struct {
+    const char* name;
+    DoscmdOptions options;
+  } cases[] = {
+      // No write permission at all is DOS's read-only, which stops root as well.
+      {"by its owner", {}},
+      // Only root can run doscmd as another user here.
+      {"by another user", geteuid() == 0 ? AsUser(kNobody) : DoscmdOptions{}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    fs::permissions(folder.path(), static_cast<fs::perms>(0777));
+    WriteFile(folder.path() / "a.txt", "new", 0644);
+    WriteFile(folder.path() / "B.TXT", "old", 0444);
+    const DoscmdRun run = RunDoscmd(folder.path(), {"/C", "copy a.txt b.txt"}, c.options);
+    EXPECT_EQ(run.output, std::string("Access denied - b.txt\n") + kNotCopied);
+    EXPECT_EQ(FolderContent(folder.path()), (Files{{"a.txt", "new"}, {"B.TXT", "old"}}));
+    EXPECT_EQ(fs::status(folder.path() / "B.TXT").permissions(), static_cast<fs::perms>(0444));
+  }
 }
 
 // A mount made for one test, unmounted at its end. Tests run as root in a container that

@@ -166,6 +166,23 @@ TEST(BatchFileFailureTest, ReadOnlyFolderIsFatalAndKeepsTheOldFile) {
   EXPECT_EQ(FolderNames(game.path()), before);
 }
 
+TEST(BatchFileFailureTest, WriteProtectedFileIsFatalAndKept) {
+  // A rename needs only a writable folder; the protection is on the file itself, and holds
+  // for whoever runs the program, root included.
+  GameFolder game;
+  game.Write("RUNIT.BAT", kOldFile);
+  const fs::path runit = fs::path(game.path()) / "RUNIT.BAT";
+  fs::permissions(runit, static_cast<fs::perms>(0444));
+  const Lines before = FolderNames(game.path());
+  {
+    PtySession session(game.KeldomarOptions());
+    ExpectFatalWrite(session, "Path/File access error");
+  }
+  EXPECT_EQ(game.Read("RUNIT.BAT"), kOldFile);
+  EXPECT_EQ(fs::status(runit).permissions(), static_cast<fs::perms>(0444));
+  EXPECT_EQ(FolderNames(game.path()), before);
+}
+
 // A tmpfs of a few pages mounted over a folder for one test.
 class SmallDisk {
  public:
