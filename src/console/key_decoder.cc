@@ -117,6 +117,13 @@ void KeyDecoder::DiscardKeys() {
 
 void KeyDecoder::Decode() {
   while (!pending_.empty()) {
+    // CR LF is one Enter however the two are split over reads; so are a lone CR and a lone LF.
+    if (pending_[0] == '\n' && after_cr_) {
+      after_cr_ = false;
+      pending_.erase(0, 1);
+      continue;
+    }
+    after_cr_ = pending_[0] == '\r';
     const std::size_t used = pending_[0] == kEsc                              ? DecodeEscape()
                              : static_cast<std::uint8_t>(pending_[0]) >= 0x80 ? DecodeUtf8()
                                                                               : DecodeByte();

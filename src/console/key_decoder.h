@@ -50,7 +50,8 @@ class KeyDecoder {
   void Sequence(char kind, std::string_view params, char final);
 
   std::string pending_;
-  bool expired_ = false;  // during Expire: incomplete sequences count as typed
+  bool expired_ = false;   // during Expire: incomplete sequences count as typed
+  bool after_cr_ = false;  // the last byte taken was CR: an LF now is the same Enter
   std::deque<std::string> keys_;
   std::deque<CursorReport> reports_;
 };

@@ -37,7 +37,7 @@ TEST(KeyDecoderTest, Table) {
       {"\x1b[11~\x1b[15~\x1b[17~\x1b[21~", {Ext(59), Ext(63), Ext(64), Ext(68)}},
       {"\x1b[[A\x1b[[E", {Ext(59), Ext(63)}},
       {"\x1b[1;5A\x1b[1;2B\x1b[3;5~", {Ext(72), Ext(80), Ext(83)}},
-      {"a\r\n\x7f\b\x03\t", {"a", "\r", "\r", "\b", "\b", "\x03", "\t"}},
+      {"a\r\n\x7f\b\x03\t", {"a", "\r", "\b", "\b", "\x03", "\t"}},
       {"\x1bx", {"\x1b", "x"}},
       {"\x1b\x1b[A", {"\x1b", Ext(72)}},
       {"\xc3\xa9\xe2\x95\x94", {"\x82", "\xc9"}},  // é and ╔
@@ -49,6 +49,34 @@ TEST(KeyDecoderTest, Table) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
     EXPECT_EQ(Decode(c.bytes), c.keys);
+  }
+}
+
+// CR LF is one Enter, in one read or split over two; a lone CR or LF is one Enter each.
+TEST(KeyDecoderTest, LineEndsAreOneEnterEach) {
+  const struct {
+    std::vector<std::string_view> reads;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {{"PPP\r\nN\r\n"}, {"P", "P", "P", "\r", "N", "\r"}},
+      {{"a\r", "\nb"}, {"a", "\r", "b"}},
+      {{"\r", "\n", "\n"}, {"\r", "\r"}},
+      {{"\r\r\n"}, {"\r", "\r"}},
+      {{"\n\r"}, {"\r", "\r"}},
+      {{"\n\n"}, {"\r", "\r"}},
+      {{"\r\r"}, {"\r", "\r"}},
+      {{"\rx\n"}, {"\r", "x", "\r"}},
+      {{"\r\x1b[A\n"}, {"\r", Ext(72), "\r"}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder keys;
+    std::string all;
+    for (std::string_view read : c.reads) {
+      keys.Feed(read);
+      all += read;
+    }
+    SCOPED_TRACE(testing::PrintToString(all));
+    EXPECT_EQ(Drain(keys), c.keys);
   }
 }
 

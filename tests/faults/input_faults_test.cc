@@ -1,0 +1,53 @@
+// Input that is not one key at a time from a quick terminal: line ends of other systems,
+// floods of typed-ahead keys, and a terminal whose replies come late.
+
+#include <string>
+#include <vector>
+
+#include "faults/fault_run.h"
+#include "gtest/gtest.h"
+#include "support/expected_pages.h"
+#include "support/game_folder.h"
+#include "support/menu_screen.h"
+#include "support/pty_session.h"
+#include "terminal/action_steps.h"
+
+namespace keldomar::tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr std::string_view kMade = "Batch file made. To run, just type 'runit'";
+
+// "PPP" and Enter choose item 4, "N" answers its question: with CR LF as the line end
+// nothing else may happen, whether the keys come from a pipe or from the terminal. Item 4
+// ends with the interpreter's pause.
+TEST(InputFaultTest, CrLfIsOneEnter) {
+  for (const bool piped : {true, false}) {
+    SCOPED_TRACE(piped ? "pipe" : "terminal");
+    GameFolder game;
+    FaultRun run(CaseName(piped ? "pipe" : "terminal"), game);
+    run.MayChange("RUNIT.BAT");
+    PtyOptions options = run.Marked(game.KeldomarOptions());
+    options.stdin_pipe = piped;
+    PtySession session(options);
+    ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+    session.Type("PPP\r\nN\r\n");
+    ASSERT_TRUE(session.WaitForText(kMade)) << session.Dump();
+    ASSERT_TRUE(GetThroughPause(session));
+    ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+    EXPECT_EQ(game.Read("RUNIT.BAT"), std::string(kExpectedBatchHead) + "duke3d /xgungame.con\r\n");
+    EXPECT_EQ(game.CommandLines(), Lines{"pause"});
+    EXPECT_EQ(game.GameRuns(), Lines{});
+    if (piped) {
+      session.CloseInput();
+    } else {
+      session.Signal(SIGTERM);
+    }
+    run.ExpectCleanEnding(session);
+    EXPECT_EQ(game.Read("tiles000.art"), "game art 000\n");
+  }
+}
+
+}  // namespace
+}  // namespace keldomar::tests
