@@ -51,9 +51,7 @@ class Pager {
   void Lines(const std::vector<std::string>& lines) {
     if (page_ == 0) {
       // Nothing to stop for: the whole block in one write rather than one per line.
-      std::string block;
-      for (const std::string& line : lines) block += line + "\n";
-      Say(block);
+      SayLines(lines);
       return;
     }
     for (const std::string& line : lines) Line(line);

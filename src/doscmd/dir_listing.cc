@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dosfs/text_codec.h"
+
 namespace doscmd {
 namespace {
 
@@ -15,8 +17,10 @@ constexpr std::size_t kCountColumns = 9;
 constexpr std::size_t kTotalColumns = 32;
 constexpr const char* kFolderMark = "     <DIR>    ";
 
+// Widths count characters, not bytes: a name may hold characters beyond ASCII.
 std::string PadRight(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
+  const std::size_t shown = dosfs::Utf8Count(text);
+  if (shown < width) text.append(width - shown, ' ');
   return text;
 }
 
@@ -26,13 +30,15 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 
 // The name in DOS columns when it is a short DOS name; otherwise in full, padded so that
 // the other columns keep their order.
-std::string NameColumns(const std::string& name) {
+std::string NameColumns(const std::string& host_name) {
+  const std::string name = dosfs::VisibleText(host_name);
   const std::size_t dot = name.find('.');
   const std::string base = name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  const bool short_name =
-      !base.empty() && base.size() <= kBaseColumns && extension.size() <= kExtensionColumns &&
-      extension.find('.') == std::string::npos && name.find_first_of(" \t") == std::string::npos;
+  const bool short_name = !base.empty() && dosfs::Utf8Count(base) <= kBaseColumns &&
+                          dosfs::Utf8Count(extension) <= kExtensionColumns &&
+                          extension.find('.') == std::string::npos &&
+                          name.find_first_of(" \t") == std::string::npos;
   if (!short_name) return PadRight(name, kBaseColumns + 1 + kExtensionColumns);
   return PadRight(base, kBaseColumns) + ' ' + PadRight(extension, kExtensionColumns);
 }
@@ -49,7 +55,8 @@ std::string DateAndTime(const std::tm& t) {
 }
 
 std::string WideName(const DirEntry& entry) {
-  return entry.folder ? "[" + entry.name + "]" : entry.name;
+  const std::string name = dosfs::VisibleText(entry.name);
+  return entry.folder ? "[" + name + "]" : name;
 }
 
 }  // namespace
@@ -79,13 +86,18 @@ std::vector<std::string> LongListing(const std::vector<DirEntry>& entries) {
 }
 
 std::vector<std::string> WideListing(const std::vector<DirEntry>& entries, std::size_t width) {
+  std::vector<std::string> names;
+  names.reserve(entries.size());
   std::size_t column = kWideColumn;
-  for (const DirEntry& entry : entries) column = std::max(column, WideName(entry).size() + 2);
+  for (const DirEntry& entry : entries) {
+    names.push_back(WideName(entry));
+    column = std::max(column, dosfs::Utf8Count(names.back()) + 2);
+  }
   const std::size_t per_line = std::max<std::size_t>(1, width / column);
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    line += PadRight(WideName(entries[i]), column);
+    line += PadRight(std::move(names[i]), column);
     if ((i + 1) % per_line == 0 || i + 1 == entries.size()) {
       line.erase(line.find_last_not_of(' ') + 1);
       lines.push_back(line);

@@ -15,6 +15,7 @@
 #include "doscmd/output.h"
 #include "doscmd/program_lookup.h"
 #include "doscmd/run_program.h"
+#include "dosfs/text_codec.h"
 
 namespace doscmd {
 namespace {
@@ -194,7 +195,7 @@ int Interpreter::Rem(const CommandLine& /*command*/) {
 std::string Interpreter::Prompt() const {
   std::error_code ec;
   const fs::path folder = fs::current_path(ec);
-  return (ec ? std::string("?") : folder.string()) + ">";
+  return (ec ? std::string("?") : dosfs::VisibleText(folder.string())) + ">";
 }
 
 }  // namespace doscmd

@@ -1,9 +1,10 @@
+#include "doscmd/output.h"
+
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
-#include "doscmd/output.h"
+#include "dosfs/text_codec.h"
 
 namespace doscmd {
 
@@ -20,9 +21,20 @@ void Say(std::string_view text) {
 
 void SayLine(std::string_view text) {
   // One write for the line and its end, so that a line never arrives in two pieces.
-  std::string line(text);
+  std::string line;
+  line.reserve(text.size() + 1);
+  dosfs::AppendVisibleText(line, text);
   line += '\n';
   Say(line);
+}
+
+void SayLines(const std::vector<std::string>& lines) {
+  std::string block;
+  for (const std::string& line : lines) {
+    dosfs::AppendVisibleText(block, line);
+    block += '\n';
+  }
+  Say(block);
 }
 
 }  // namespace doscmd

@@ -116,6 +116,59 @@ void AppendUtf8(std::string& out, char32_t ch) {
   out.append(utf8.bytes.data(), utf8.size);
 }
 
+std::size_t Utf8Count(std::string_view text) {
+  std::size_t count = 0;
+  while (!text.empty()) {
+    std::size_t size = 1;
+    if (static_cast<std::uint8_t>(text[0]) >= 0x80) {
+      const Utf8Char decoded = DecodeUtf8(text);
+      if (decoded.state == Utf8Char::State::kWhole) size = decoded.size;
+    }
+    text.remove_prefix(size);
+    ++count;
+  }
+  return count;
+}
+
+void AppendVisibleText(std::string& out, std::string_view text) {
+  constexpr char32_t kC1First = 0x80;
+  constexpr char32_t kC1Last = 0x9F;
+  constexpr char kUnknown = '?';
+  while (!text.empty()) {
+    const auto lead = static_cast<std::uint8_t>(text[0]);
+    if (lead >= 0x20 && lead < 0x7F) {
+      out += text[0];
+      text.remove_prefix(1);
+      continue;
+    }
+    if (lead < 0x80) {
+      out.append(Cp437ToUtf8(lead));
+      text.remove_prefix(1);
+      continue;
+    }
+    const Utf8Char decoded = DecodeUtf8(text);
+    if (decoded.state != Utf8Char::State::kWhole) {
+      // One mark for each byte, so that no byte of a broken sequence is taken for text.
+      out += kUnknown;
+      text.remove_prefix(1);
+      continue;
+    }
+    if (decoded.ch >= kC1First && decoded.ch <= kC1Last) {
+      out += kUnknown;
+    } else {
+      out.append(text.substr(0, decoded.size));
+    }
+    text.remove_prefix(decoded.size);
+  }
+}
+
+std::string VisibleText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendVisibleText(out, text);
+  return out;
+}
+
 std::string_view Cp437ToUtf8(std::uint8_t ch) {
   return std::string_view(kUtf8[ch].bytes.data(), kUtf8[ch].size);
 }

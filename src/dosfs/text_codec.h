@@ -33,6 +33,16 @@ Utf8Char DecodeUtf8(std::string_view bytes);
 // Appends `ch` as UTF-8.
 void AppendUtf8(std::string& out, char32_t ch);
 
+// Characters in some UTF-8 text; each byte that forms no character counts as one.
+std::size_t Utf8Count(std::string_view text);
+
+// Appends `text` (the host's UTF-8: a file name, a line of a command) as a terminal shows it
+// without acting on any of it, the way a DOS screen shows every code: control codes as their
+// code page 437 glyphs (ESC as `←`, BEL as `•`), and C1 control codes and bytes that form no
+// UTF-8 character as `?`. Text that holds none of these is appended unchanged.
+void AppendVisibleText(std::string& out, std::string_view text);
+std::string VisibleText(std::string_view text);
+
 // The character as UTF-8. Code 0 is a blank; codes 1 to 31 and 127 are the PC's glyphs
 // (smileys, arrows, the house), not control codes.
 std::string_view Cp437ToUtf8(std::uint8_t ch);

@@ -87,5 +87,24 @@ TEST(Utf8Test, PartialAndInvalidSequences) {
   }
 }
 
+TEST(VisibleTextTest, ControlsShowAsGlyphsAndBrokenBytesAsMarks) {
+  const struct {
+    std::string_view text;
+    std::string_view shown;
+  } cases[] = {
+      {"E1L1.MAP", "E1L1.MAP"},
+      {"é ═ 😀", "é ═ 😀"},                   // any valid character as it is
+      {"\x1b[2J\x07\t\n\x7f", "←[2J•○◙⌂"},  // every C0 code and DEL as its glyph
+      {"\xc2\x9b\xc2\x85", "??"},           // C1 controls
+      {"\xff\xc3x\xe2\x95", "??x??"},       // one mark per byte that forms nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(VisibleText(c.text), c.shown);
+    EXPECT_EQ(Utf8Count(c.text), Utf8Count(c.shown));
+    EXPECT_EQ(VisibleText(c.shown), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace dosfs
