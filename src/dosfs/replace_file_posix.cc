@@ -6,6 +6,7 @@
 
 #include "dosfs/find_name.h"
 #include "dosfs/replace_file.h"
+#include "host/pending_files_posix.h"
 #include "host/temporary_name.h"
 
 namespace dosfs {
@@ -22,13 +23,23 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw FileError(EACCES, "open");
     if (access(target_.c_str(), W_OK) != 0) throw FileError(errno, "open");
   }
+  // No signal may end the program between making the temporary and noting it, or the
+  // temporary would outlive it.
+  const host::EndingSignalsHeld held;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temporary_ = host::TemporaryName(target_, attempt);
     // 0666 lets the umask give the new file the usual permissions.
     fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return;
-    if (errno != EEXIST) throw FileError(errno, "open");
+    if (fd_ >= 0) {
+      host::AddPendingFile(temporary_.c_str());
+      return;
+    }
+    if (errno != EEXIST) {
+      temporary_.clear();
+      throw FileError(errno, "open");
+    }
   }
+  temporary_.clear();
   throw FileError(EEXIST, "open");
 }
 
@@ -58,6 +69,7 @@ void ReplacementFile::Commit() {
     fd_ = -1;
     if (close(fd) != 0) throw FileError(errno, "close");
     if (rename(temporary_.c_str(), target_.c_str()) != 0) throw FileError(errno, "close");
+    host::ForgetPendingFile(temporary_.c_str());
     temporary_.clear();
   } catch (...) {
     Abandon();
@@ -72,6 +84,7 @@ void ReplacementFile::Abandon() {
   }
   if (!temporary_.empty()) {
     unlink(temporary_.c_str());
+    host::ForgetPendingFile(temporary_.c_str());
     temporary_.clear();
   }
   buffer_.clear();
