@@ -19,6 +19,9 @@ class CommandRunner {
   virtual ~CommandRunner() = default;
   // `line` is in code page 437, at most 124 bytes (checked by the caller).
   virtual RunOutcome Run(const std::string& line) = 0;
+  // What keeps every line from running, for one line on stderr after a fatal report once
+  // the terminal is given back; "" when nothing is known to be missing.
+  virtual std::string MissingInterpreter() const { return ""; }
 };
 
 }  // namespace keldomar

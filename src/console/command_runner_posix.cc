@@ -1,6 +1,7 @@
 #include "console/command_runner_posix.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,9 @@ namespace {
 constexpr std::string_view kInterpreterBesideUs = "doscmd";
 constexpr std::string_view kDefaultInterpreter = "\\COMMAND.COM";
 constexpr std::string_view kRunOnceSwitch = "/C";
+constexpr std::string_view kNoInterpreterNote =
+    "no command interpreter: doscmd is neither beside keldomar nor on PATH, and COMSPEC is "
+    "not set; install doscmd next to keldomar or set COMSPEC";
 // How long a command asked to end may take before it is killed.
 constexpr std::chrono::milliseconds kStopGrace{2000};
 
@@ -47,6 +51,16 @@ RunOutcome WaitFor(host::Child& child) {
   }
 }
 
+bool IsRunnableFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string SearchPath() {
+  const char* value = std::getenv("PATH");
+  return value == nullptr ? std::string() : std::string(value);
+}
+
 std::optional<std::string> Comspec() {
   const char* value = std::getenv("COMSPEC");
   if (value == nullptr) return std::nullopt;
@@ -55,13 +69,31 @@ std::optional<std::string> Comspec() {
 
 }  // namespace
 
-std::string ResolveInterpreter(std::optional<std::string> comspec, const std::string& own_path) {
+std::string ResolveInterpreter(std::optional<std::string> comspec, const std::string& own_path,
+                               std::string_view search_path, const ProgramCheck& is_program) {
   if (comspec && !comspec->empty()) return *comspec;
+  const std::string name(kInterpreterBesideUs);
   const std::size_t slash = own_path.rfind('/');
   if (slash != std::string::npos) {
-    return own_path.substr(0, slash + 1) + std::string(kInterpreterBesideUs);
+    std::string beside = own_path.substr(0, slash + 1) + name;
+    if (is_program(beside)) return beside;
+  }
+  while (!search_path.empty()) {
+    const std::size_t colon = search_path.find(':');
+    const std::string_view folder = search_path.substr(0, colon);
+    search_path = colon == std::string_view::npos ? "" : search_path.substr(colon + 1);
+    if (!folder.starts_with('/')) continue;
+    std::string candidate(folder);
+    if (!candidate.ends_with('/')) candidate += '/';
+    candidate += name;
+    if (is_program(candidate)) return candidate;
   }
   return std::string(kDefaultInterpreter);
+}
+
+std::string MissingInterpreterNote(const std::string& interpreter) {
+  if (interpreter != kDefaultInterpreter) return "";
+  return std::string(kNoInterpreterNote);
 }
 
 std::string OwnExecutablePath() {
@@ -91,7 +123,12 @@ std::string OwnExecutablePath() {
 }
 
 PosixCommandRunner::PosixCommandRunner()
-    : interpreter_(ResolveInterpreter(Comspec(), OwnExecutablePath())) {}
+    : interpreter_(
+          ResolveInterpreter(Comspec(), OwnExecutablePath(), SearchPath(), IsRunnableFile)) {}
+
+std::string PosixCommandRunner::MissingInterpreter() const {
+  return MissingInterpreterNote(interpreter_);
+}
 
 RunOutcome PosixCommandRunner::Run(const std::string& line) {
   // Without the terminal's handling in force (a runner on its own), the wait still needs

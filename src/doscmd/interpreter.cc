@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "doscmd/batch_lines.h"
+#include "doscmd/builtin_help.h"
 #include "doscmd/copy_command.h"
 #include "doscmd/dir_command.h"
 #include "doscmd/dos_program.h"
@@ -130,7 +131,12 @@ Interpreter::Outcome Interpreter::Execute(const CommandLine& command) {
     return {1, std::nullopt};
   }
   for (const BuiltinCommand& builtin : kBuiltins) {
-    if (IsCommand(command.word, builtin.name)) return {(this->*builtin.run)(command), std::nullopt};
+    if (!IsCommand(command.word, builtin.name)) continue;
+    if (auto help = BuiltinHelp(builtin.name); help && AsksForHelp(command)) {
+      Say(*help);
+      return {};
+    }
+    return {(this->*builtin.run)(command), std::nullopt};
   }
   return RunExternal(command);
 }

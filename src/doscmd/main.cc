@@ -10,6 +10,7 @@
 #include "doscmd/messages.h"
 #include "doscmd/output.h"
 #include "doscmd/program_lookup.h"
+#include "doscmd/usage.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ int Run(const std::vector<std::string>& args) {
   doscmd::Interpreter interpreter;
   if (args.empty()) return interpreter.RunInteractive();
   const std::string& first = args[0];
+  if (const doscmd::SelfRequest request = doscmd::ReadSelfRequest(first);
+      request != doscmd::SelfRequest::kNone) {
+    doscmd::Say(doscmd::SelfText(request));
+    return 0;
+  }
   if (doscmd::IsCommand(std::string_view(first).substr(0, kRunSwitch.size()), kRunSwitch)) {
     return interpreter.RunLine(LineAfterSwitch(args));
   }

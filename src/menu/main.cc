@@ -1,16 +1,20 @@
-// keldomar: the launcher. It takes no arguments and reads no settings; every ending gives
-// the terminal back as it was found and exits with status 0.
+// keldomar: the launcher. It reads no settings; `--help` and `--version` answer a shell's
+// conventions and any other argument is ignored. Every ending gives the terminal back as
+// it was found; the exit status tells a chosen ending from a failure (menu/exit_status.h).
 
 #include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/platform.h"
 #include "console/terminal_size.h"
+#include "menu/exit_status.h"
 #include "menu/main_cycle.h"
+#include "menu/usage.h"
 
 namespace {
 
@@ -47,14 +51,33 @@ std::optional<std::string> Run(keldomar::Console& console) {
   return fatal->Report();
 }
 
+void Say(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+}
+
+void Complain(const std::string& line) {
+  std::fprintf(stderr, "keldomar: %s\n", line.c_str());
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  switch (keldomar::ReadArguments(std::vector<std::string>(argv + 1, argv + argc))) {
+    case keldomar::StartRequest::kHelp:
+      Say(keldomar::HelpText());
+      return keldomar::kExitChosen;
+    case keldomar::StartRequest::kVersion:
+      Say(keldomar::VersionLine());
+      return keldomar::kExitChosen;
+    case keldomar::StartRequest::kMenu:
+      break;
+  }
+
   auto terminal = keldomar::MakeTerminal();
   if (auto size = terminal->Size(); size && !keldomar::BigEnough(*size)) {
     terminal.reset();
     std::fprintf(stderr, "%s\n", keldomar::TooSmallMessage(*size).c_str());
-    return 0;
+    return keldomar::kExitRefused;
   }
   auto runner = keldomar::MakeCommandRunner();
   std::optional<std::string> report;
@@ -63,6 +86,10 @@ int main() {
     report = Run(console);
   }
   terminal.reset();
-  if (report) std::fprintf(stderr, "keldomar: %s\n", report->c_str());
-  return 0;
+  if (!report) return keldomar::kExitChosen;
+  Complain(*report);
+  if (const std::string missing = runner->MissingInterpreter(); !missing.empty()) {
+    Complain(missing);
+  }
+  return keldomar::kExitFatal;
 }

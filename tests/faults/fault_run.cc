@@ -148,7 +148,7 @@ pid_t FaultRun::ProgramPid() const {
 void FaultRun::ExpectCleanEnding(PtySession& session, bool hung_up, Deadline deadline) {
   const int code = session.WaitExit(deadline);
   const bool hung = code == -1;
-  EXPECT_EQ(code, 0) << session.Dump();
+  EXPECT_EQ(code, expected_exit_) << session.Dump();
 
   bool restored = true;
   if (!hung_up) {

@@ -1,7 +1,7 @@
 #pragma once
 // One fault case against the real keldomar: the game folder as it was before, a mark in the
 // program's environment that every process it starts inherits, and the checks every ending
-// must pass (exit status 0, terminal settings as found, no process left running, no file
+// must pass (the exit status expected, 0 unless the case says otherwise, terminal settings as found, no process left running, no file
 // lost or changed that should not be, no temporary left). Each ending prints one line of
 // counters for scripts/figures.sh:
 //   [ FAULT    ] <case> exit=<n> hung=<0|1> unrestored=<0|1> lost=<n> children=<n> temporaries=<n>
@@ -50,6 +50,8 @@ class FaultRun {
   // Files the case lets the program's commands change or create (e.g. the art a launch
   // copies).
   void MayChange(std::string name) { may_change_.insert(std::move(name)); }
+  // The exit status the ending must give: 0 (an ending the player chose) unless set here.
+  void ExpectExitStatus(int status) { expected_exit_ = status; }
 
   // Processes still running that carry the mark (the program, or anything it started).
   std::vector<pid_t> MarkedProcesses() const;
@@ -68,6 +70,7 @@ class FaultRun {
   std::string mark_;
   std::map<std::string, std::string> before_;
   std::set<std::string> may_change_;
+  int expected_exit_ = 0;
 };
 
 // Waits until `done` holds, reading the program's output meanwhile; for conditions outside

@@ -176,6 +176,7 @@ TEST(FileFaultTest, UnwritableBatchFileIsFatalAndKeepsTheOldOne) {
     session.Type("N\r");
     ASSERT_TRUE(WaitForFatalReport(session, c.message)) << session.Dump();
     session.Type(" ");
+    run.ExpectExitStatus(1);
     run.ExpectCleanEnding(session);
   }
 }

@@ -68,6 +68,7 @@ TEST(InterpreterFaultTest, UnusableComspecIsAnIllegalFunctionCall) {
     session.Type(kEnter);  // item 1 starts with a copy through the interpreter
     ASSERT_TRUE(WaitForFatalReport(session, "Illegal function call")) << session.Dump();
     session.Type("x");
+    run.ExpectExitStatus(1);
     run.ExpectCleanEnding(session);
   }
 }

@@ -70,6 +70,7 @@ TEST(TerminalFaultTest, TooSmallAtStartEndsWithAMessage) {
     PtySession session(options);
     ASSERT_TRUE(session.WaitForText(name)) << session.Dump();
     EXPECT_TRUE(session.WaitForText("80 x 24", Deadline(0))) << session.Dump();
+    run.ExpectExitStatus(2);  // refused to start
     run.ExpectCleanEnding(session);
   }
 }

@@ -130,13 +130,13 @@ TEST(BatchFileTest, DoscmdRunsTheFileLikeAPatchedLaunch) {
 }
 
 // Chooses item 4, answers "N" and expects the fatal report with `message`, then the end
-// with the terminal restored.
+// with exit status 1 and the terminal restored.
 void ExpectFatalWrite(PtySession& session, std::string_view message) {
   ASSERT_TRUE(ChooseItem(session, 4));
   ASSERT_TRUE(Answer(session, kUseMapPrompt, "N"));
   ASSERT_TRUE(WaitForFatalReport(session, message)) << session.Dump();
   session.Type(" ");
-  EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
+  EXPECT_EQ(session.WaitExit(), 1) << session.Dump();
   ExpectTerminalRestored(session);
 }
 

@@ -1,4 +1,5 @@
-// Every way the real keldomar ends: exit status 0 and the terminal given back as found.
+// Every way the real keldomar ends and the terminal given back as found: exit status 0 for
+// the endings the player chose, 1 after a fatal report, 2 when it refuses to start.
 
 #include <signal.h>
 
@@ -122,9 +123,13 @@ TEST(EndingsTest, UnusableInterpreterEndsWithTheFatalReport) {
         session.WaitForText("Illegal function call in module KELDOMAR at address ", Deadline(0)))
         << session.Dump();
     session.Type("x");
-    EXPECT_EQ(session.WaitExit(), 0);
+    EXPECT_EQ(session.WaitExit(), 1);
     ExpectTerminalRestored(session);
     EXPECT_EQ(game.Read("tiles000.art"), "game art 000\n") << "nothing ran";
+    // Repeated on stderr once the terminal is given back, where a script's log keeps it.
+    EXPECT_TRUE(session.WaitForText(
+        "keldomar: Illegal function call in module KELDOMAR at address RunCommand", Deadline(0)))
+        << session.Dump();
   }
 }
 
@@ -141,7 +146,7 @@ TEST(EndingsTest, TooSmallTerminalGetsAMessageNamingBothSizes) {
     options.rows = c.rows;
     options.cols = c.cols;
     PtySession session(options);
-    EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
+    EXPECT_EQ(session.WaitExit(), 2) << session.Dump();
     std::string screen;
     // Rows joined at full width, so that a number the terminal wrapped is still found.
     for (int row = 1; row <= c.rows; ++row) {

@@ -329,7 +329,7 @@ TEST_F(WineGame, MissingComspecIsAFatalErrorAndRunsNothing) {
       << session.Dump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
   session.Type("x");
-  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+  EXPECT_EQ(session.WaitExit(kWineStart), 1) << session.Dump();  // after a fatal report
   EXPECT_TRUE(ArtIsPatched(false));
 }
 
@@ -341,7 +341,7 @@ TEST_F(WineGame, ConsoleTooSmallGetsAClearMessageAndAnEnd) {
   EXPECT_TRUE(session.WaitForText(
       "keldomar needs a terminal of at least 80 x 24; this one is 79 x 24", kWineStart))
       << session.Dump();
-  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+  EXPECT_EQ(session.WaitExit(kWineStart), 2) << session.Dump();  // refused to start
 }
 
 }  // namespace
