@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "doscmd/break_watch.h"
 #include "doscmd/command_line.h"
 #include "doscmd/dir_listing.h"
 #include "doscmd/dos_path.h"
@@ -32,16 +33,20 @@ struct DirRequest {
   bool paged = false;
 };
 
-// Stops after each full screen when asked to and standard output is a terminal.
+// Stops after each full screen when asked to and standard output is a terminal. Ctrl-C,
+// at a stop or while lines are written, ends the listing: nothing more is written.
 class Pager {
  public:
-  explicit Pager(bool paged) {
+  Pager(bool paged, BreakWatch& watch) : watch_(watch) {
     if (!paged) return;
     if (const std::optional<int> rows = TerminalRows()) page_ = std::max(1, *rows - 1);
   }
+  bool ended() const { return watch_.requested(); }
   void Line(const std::string& text) {
+    if (ended()) return;
     if (page_ > 0 && written_ == page_) {
-      WaitForKey(kPressAnyKey);
+      if (WaitForKey(kPressAnyKey) == std::string(1, kBreakKey)) watch_.Request();
+      if (ended()) return;
       Say("\n");
       written_ = 0;
     }
@@ -49,6 +54,7 @@ class Pager {
     ++written_;
   }
   void Lines(const std::vector<std::string>& lines) {
+    if (ended()) return;
     if (page_ == 0) {
       // Nothing to stop for: the whole block in one write rather than one per line.
       SayLines(lines);
@@ -58,6 +64,7 @@ class Pager {
   }
 
  private:
+  BreakWatch& watch_;
   int page_ = 0;  // 0: never stops
   int written_ = 0;
 };
@@ -120,6 +127,20 @@ std::string FolderName(const fs::path& folder) {
   return name;
 }
 
+int List(const DirRequest& request, Pager& pager) {
+  pager.Lines(ListingHeader(FolderName(request.folder)));
+  const std::vector<DirEntry> entries = MatchingEntries(request);
+  if (entries.empty()) {
+    pager.Line(std::string(kFileNotFound));
+    return 1;
+  }
+  pager.Lines(request.wide ? WideListing(entries, kListingWidth) : LongListing(entries));
+  std::error_code ec;
+  const fs::space_info space = fs::space(request.folder, ec);
+  pager.Lines(ListingTotals(entries, ec ? 0 : space.available));
+  return 0;
+}
+
 }  // namespace
 
 int RunDir(const std::vector<std::string>& args) {
@@ -141,18 +162,17 @@ int RunDir(const std::vector<std::string>& args) {
       have_target = true;
     }
   }
-  Pager pager(request.paged);
-  pager.Lines(ListingHeader(FolderName(request.folder)));
-  const std::vector<DirEntry> entries = MatchingEntries(request);
-  if (entries.empty()) {
-    pager.Line(std::string(kFileNotFound));
-    return 1;
+  bool ended_by_break = false;
+  int status = 0;
+  {
+    BreakWatch watch;
+    Pager pager(request.paged, watch);
+    status = List(request, pager);
+    ended_by_break = pager.ended();
   }
-  pager.Lines(request.wide ? WideListing(entries, kListingWidth) : LongListing(entries));
-  std::error_code ec;
-  const fs::space_info space = fs::space(request.folder, ec);
-  pager.Lines(ListingTotals(entries, ec ? 0 : space.available));
-  return 0;
+  if (!ended_by_break) return status;
+  SayLine(kBreakShown);
+  return 1;
 }
 
 }  // namespace doscmd

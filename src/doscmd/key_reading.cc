@@ -1,3 +1,5 @@
+#include "doscmd/key_reading.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "doscmd/key_bytes.h"
-#include "doscmd/key_reading.h"
 #include "doscmd/output.h"
 #include "host/signal_action_posix.h"
 
@@ -84,34 +85,38 @@ bool MoreWithin(int ms) {
   }
 }
 
-void ReadOneKey(const SignalCatch& signals) {
+std::string ReadOneKey(const SignalCatch& signals) {
   std::string key;
   do {
     const std::optional<char> byte = ReadByte(&signals);
-    if (!byte) return;
+    if (!byte) return {};
     key.push_back(*byte);
   } while (!KeyComplete(key) && MoreWithin(kRestOfKeyMs));
+  return key;
 }
 
 }  // namespace
 
-void WaitForKey(std::string_view prompt) {
+std::string WaitForKey(std::string_view prompt) {
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) {
     Say(prompt);
-    ReadByte(nullptr);  // not a terminal: one byte of the pipe or file
-    return;
+    // Not a terminal: one byte of the pipe or file.
+    const std::optional<char> byte = ReadByte(nullptr);
+    return byte ? std::string(1, *byte) : std::string();
   }
   int caught = 0;
+  std::string key;
   {
     SignalCatch signals;
     KeyMode mode(saved);
     Say(prompt);
-    ReadOneKey(signals);
+    key = ReadOneKey(signals);
     caught = signals.caught();
   }
   // The terminal is back as it was; now the signal may do what it would have done.
   if (caught != 0) raise(caught);
+  return key;
 }
 
 std::optional<std::string> ReadInputLine() {

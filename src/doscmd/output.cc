@@ -4,12 +4,15 @@
 
 #include <cerrno>
 
+#include "doscmd/break_watch.h"
 #include "dosfs/text_codec.h"
 
 namespace doscmd {
 
 void Say(std::string_view text) {
   while (!text.empty()) {
+    // Ctrl-C ends a command's output even where a slow terminal holds the write up.
+    if (BreakRequested()) return;
     const ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     // Output that cannot be written has nowhere else to go; the command carries on, as

@@ -2,8 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <regex>
 
@@ -160,6 +167,81 @@ TEST_F(DirPagingTest, InTerminalItStopsAfterEachScreen) {
   EXPECT_EQ(session.output().find('%'), std::string::npos) << "keys are not echoed";
   EXPECT_EQ(session.output().find("[A"), std::string::npos) << "an arrow is taken whole";
   EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
+}
+
+TEST_F(DirPagingTest, CtrlCAtAStopEndsTheListing) {
+  using keldomar::tests::PtyOptions;
+  using keldomar::tests::PtySession;
+  // Ctrl-C typed as the key, and SIGINT from elsewhere while the stop waits.
+  for (const bool as_signal : {false, true}) {
+    SCOPED_TRACE(as_signal ? "signal" : "key");
+    PtyOptions options;
+    options.argv = {DOSCMD_BIN, "/C", "DIR *.MAP /P"};
+    options.cwd = folder_.path().string();
+    options.rows = 10;
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForText("Press any key to continue . . .")) << session.Dump();
+    if (as_signal) {
+      session.Signal(SIGINT);
+    } else {
+      session.Type("\x03");
+    }
+    EXPECT_EQ(session.WaitExit(), 1) << session.Dump();
+    EXPECT_NE(session.output().find("Press any key to continue . . .^C\r\n"), std::string::npos)
+        << session.output();
+    EXPECT_EQ(session.output().find("Press any key", session.output().find("^C")),
+              std::string::npos);
+    EXPECT_EQ(session.output().find("file(s)"), std::string::npos) << session.output();
+    EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
+  }
+}
+
+// Ctrl-C while the listing is being written: a reader that does not keep up holds the
+// write, and SIGINT then ends it; what is left is not written.
+TEST(DirBreakTest, CtrlCWhileWritingEndsTheListing) {
+  TempFolder folder;
+  for (int i = 0; i < 3000; ++i) WriteFile(folder.path() / ("m" + std::to_string(i) + ".map"), "x");
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, ends[0]);
+  posix_spawn_file_actions_addclose(&actions, ends[1]);
+  const std::string program = DOSCMD_BIN;
+  const std::string cwd = folder.path().string();
+  const char* argv[] = {program.c_str(), "/C", "DIR *.MAP", nullptr};
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  pid_t pid = 0;
+  ASSERT_EQ(
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[1]);
+  // The listing has begun (the watch for Ctrl-C is in place) and cannot end: the pipe
+  // holds less than the listing.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int waiting = 0;
+  while ((ioctl(ends[0], FIONREAD, &waiting) == 0 && waiting == 0) &&
+         std::chrono::steady_clock::now() < deadline) {
+    pollfd none{};
+    poll(&none, 0, 1);
+  }
+  ASSERT_GT(waiting, 0);
+  ASSERT_LT(fcntl(ends[0], F_GETPIPE_SZ), 3000 * 40);
+  kill(pid, SIGINT);
+  std::string output;
+  char buffer[65536];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(ends[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_TRUE(output.ends_with("^C\n"))
+      << output.substr(output.size() - std::min<std::size_t>(output.size(), 200));
+  EXPECT_LT(output.size(), 3000u * 40) << "the rest of the listing was not written";
+  EXPECT_EQ(output.find("file(s)"), std::string::npos);
 }
 
 }  // namespace
