@@ -28,8 +28,8 @@ constexpr char kTab = '\t';
 
 }  // namespace
 
-Console::Console(TerminalPort& terminal, CommandRunner& runner)
-    : terminal_(terminal), runner_(runner) {}
+Console::Console(TerminalPort& terminal, CommandRunner& runner, FolderPort& folder)
+    : terminal_(terminal), runner_(runner), folder_(folder) {}
 
 void Console::ClearScreen() {
   CheckBreak();
@@ -173,12 +173,17 @@ CursorReport Console::AskCursorPosition() {
   const CursorReport unknown{kScreenRows, 1};
   if (!terminal_.IsInteractive()) return unknown;
   terminal_.Write(Renderer::CursorQuery());
-  const host::Deadline deadline{std::chrono::milliseconds(kCursorReportWaitMs)};
+  const host::Deadline deadline{std::chrono::milliseconds(kCursorReportWaitMs), terminal_.Now()};
   for (;;) {
     if (auto report = keys_.TakeCursorReport()) return *report;
-    if (deadline.Passed() || input_ended_) return unknown;
-    WaitOnce(deadline.MillisecondsLeft());
+    const int left = deadline.MillisecondsLeft(terminal_.Now());
+    if (left == 0 || input_ended_) return unknown;
+    WaitOnce(left);
   }
+}
+
+std::optional<bool> Console::SameFileContent(std::string_view a, std::string_view b) {
+  return folder_.SameContent(a, b);
 }
 
 void Console::OpenOutputFile(std::string_view name) {

@@ -6,11 +6,13 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/command_runner.h"
 #include "console/errors.h"
+#include "console/folder_port.h"
 #include "console/key_decoder.h"
 #include "console/output_file.h"
 #include "console/renderer.h"
@@ -24,7 +26,7 @@ inline constexpr std::size_t kLongestCommandLine = 124;
 
 class Console {
  public:
-  Console(TerminalPort& terminal, CommandRunner& runner);
+  Console(TerminalPort& terminal, CommandRunner& runner, FolderPort& folder = CurrentFolder());
 
   void ClearScreen();
   // Modes 0, 8 and 9; asking for the mode in force changes nothing at all.
@@ -48,6 +50,10 @@ class Console {
   // Runs one line of at most 124 characters through the command interpreter and returns
   // when it has ended; output then goes on where the command left the cursor.
   void RunCommand(std::string_view line);
+
+  // Whether the files `a` and `b` of the current folder (found in any case) hold the same
+  // bytes; nothing when either is not there, false when either cannot be read.
+  std::optional<bool> SameFileContent(std::string_view a, std::string_view b);
 
   // File number 1, written safely: the old file is replaced only by CloseFile.
   void OpenOutputFile(std::string_view name);
@@ -79,6 +85,7 @@ class Console {
 
   TerminalPort& terminal_;
   CommandRunner& runner_;
+  FolderPort& folder_;
   Screen screen_;
   Renderer renderer_;
   KeyDecoder keys_;

@@ -3,6 +3,7 @@
 // drive it with scripted input and a real back end can sit on a POSIX tty or a Windows
 // console.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ class TerminalPort {
   // Waits for input: appends what arrived to `bytes`, or says why it returned without.
   // `timeout_ms` < 0 waits without limit; 0 only looks. An idle wait uses no CPU.
   virtual InputStatus WaitInput(std::string& bytes, int timeout_ms) = 0;
+
+  // The clock that input waits are measured by: the system's, or a test terminal's own.
+  virtual std::chrono::steady_clock::time_point Now() const {
+    return std::chrono::steady_clock::now();
+  }
 
   // The terminal's size, when it can tell.
   virtual std::optional<TerminalSize> Size() = 0;

@@ -2,8 +2,8 @@
 
 namespace host {
 
-int Deadline::MillisecondsLeft() const {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at_ - Clock::now());
+int Deadline::MillisecondsLeft(Clock::time_point now) const {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at_ - now);
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 

@@ -9,11 +9,14 @@ class Deadline {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit Deadline(std::chrono::milliseconds from_now) : at_(Clock::now() + from_now) {}
+  explicit Deadline(std::chrono::milliseconds from_now) : Deadline(from_now, Clock::now()) {}
+  // Counted on another clock of the same kind (a test terminal's): `now` is its reading.
+  Deadline(std::chrono::milliseconds from_now, Clock::time_point now) : at_(now + from_now) {}
 
   // Whole milliseconds until the deadline, 0 once it has passed: what a poll or a wait
   // takes as its time-out.
-  int MillisecondsLeft() const;
+  int MillisecondsLeft() const { return MillisecondsLeft(Clock::now()); }
+  int MillisecondsLeft(Clock::time_point now) const;
   bool Passed() const { return MillisecondsLeft() == 0; }
 
  private:

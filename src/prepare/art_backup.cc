@@ -1,12 +1,11 @@
 #include "prepare/art_backup.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "dosfs/find_name.h"
 #include "launch/command_lines.h"
 #include "prepare/backup_commands.h"
-#include "prepare/same_content.h"
 
 namespace keldomar {
 namespace {
@@ -24,14 +23,13 @@ constexpr std::string_view kKeptWas = " was kept";
 
 // True when copying would replace the game's own art in the backup with the patch's: the
 // art file holds what the patch put there and the backup holds something else.
-bool BackupWouldBeLost(std::size_t line) {
+bool BackupWouldBeLost(Console& console, std::size_t line) {
   const CopyNames patch = NamesOfCopy(PatchArtCommands[line]);
   const CopyNames backup = NamesOfCopy(BackupArtCommands[line]);
-  const auto art = dosfs::FindName(".", backup.source);
-  const auto patch_art = dosfs::FindName(".", patch.source);
-  const auto kept = dosfs::FindName(".", backup.target);
-  if (!art || !patch_art || !kept) return false;
-  return SameContent(*art, *patch_art) && !SameContent(*art, *kept);
+  const std::optional<bool> art_is_patched = console.SameFileContent(backup.source, patch.source);
+  const std::optional<bool> backup_is_same = console.SameFileContent(backup.source, backup.target);
+  if (!art_is_patched || !backup_is_same) return false;
+  return *art_is_patched && !*backup_is_same;
 }
 
 std::string KeptBackupLine(std::size_t line) {
@@ -54,7 +52,7 @@ void BackupArt(Console& console) {
   if (answer == "n" || answer == "N") return;
   console.PrintLine(kAnnouncement);
   for (std::size_t line = 0; line < BackupArtCommands.size(); ++line) {
-    if (BackupWouldBeLost(line)) {
+    if (BackupWouldBeLost(console, line)) {
       console.PrintLine(KeptBackupLine(line));
     } else {
       console.RunCommand(BackupArtCommands[line]);

@@ -47,19 +47,6 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "doscmd_test_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-  }
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 DoscmdOptions WithInput(std::string input) {
   DoscmdOptions options;
   options.input = std::move(input);
@@ -144,36 +131,6 @@ DoscmdRun RunDoscmd(const fs::path& folder, const std::vector<std::string>& args
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.exit_code = 128 + WTERMSIG(status);
   return run;
-}
-
-void WriteFile(const fs::path& path, const std::string& content, std::optional<unsigned> mode) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << content;
-  file.close();
-  ASSERT_TRUE(file) << "cannot write " << path;
-  if (mode) fs::permissions(path, static_cast<fs::perms>(*mode));
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-std::map<std::string, std::string> FolderContent(const fs::path& folder) {
-  std::map<std::string, std::string> content;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder).string();
-    if (entry.is_directory()) {
-      content[name + "/"] = "";
-    } else {
-      content[name] = ReadFile(entry.path()).value_or("<unreadable>");
-    }
-  }
-  return content;
 }
 
 void InstallGameRecorder(const fs::path& folder, const std::string& name) {

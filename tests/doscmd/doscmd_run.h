@@ -9,20 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace doscmd::tests {
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using keldomar::tests::FolderContent;
+using keldomar::tests::ReadFile;
+using keldomar::tests::TempFolder;
+using keldomar::tests::WriteFile;
 
 struct DoscmdRun {
   std::string output;  // standard output and standard error, interleaved
@@ -46,17 +40,6 @@ DoscmdOptions AsUser(unsigned user);
 // most a few seconds: a doscmd still waiting then is killed and the test fails).
 DoscmdRun RunDoscmd(const std::filesystem::path& folder, const std::vector<std::string>& args,
                     const DoscmdOptions& options = {});
-
-// Writes `content` to `path`, creating its folders; `mode` sets the permission bits.
-void WriteFile(const std::filesystem::path& path, const std::string& content,
-               std::optional<unsigned> mode = std::nullopt);
-
-// The content of `path`, or nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::filesystem::path& path);
-
-// Every file under `folder` (relative path to content), folders shown as "name/" with an
-// empty content, dot files included.
-std::map<std::string, std::string> FolderContent(const std::filesystem::path& folder);
 
 // Copies the game stand-in that logs its arguments into `folder` as `name`.
 void InstallGameRecorder(const std::filesystem::path& folder, const std::string& name);

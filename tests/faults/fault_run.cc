@@ -51,37 +51,6 @@ std::string FaultBin() {
   return (fs::path(FIXTURES_DIR).parent_path() / "faults" / "bin").string();
 }
 
-ScratchFolder::ScratchFolder() {
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/keldomar-fault-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp " << pattern << ": " << std::strerror(errno);
-    return;
-  }
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code error;
-  if (!path_.empty()) fs::remove_all(path_, error);
-}
-
-std::map<std::string, std::string> FolderContent(const std::string& folder) {
-  std::map<std::string, std::string> content;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(folder, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    const std::string name = fs::relative(it->path(), folder).string();
-    if (it->is_directory()) {
-      content[name + "/"] = "";
-    } else {
-      content[name] = ReadWhole(it->path());
-    }
-  }
-  return content;
-}
-
 bool WaitFor(PtySession& session, const std::function<bool()>& done, Deadline deadline) {
   constexpr Deadline kLookAgain{10};
   const auto end = std::chrono::steady_clock::now() + deadline;

@@ -17,28 +17,12 @@
 
 #include "support/game_folder.h"
 #include "support/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace keldomar::tests {
 
 // The folder of the fault tests' own stand-in programs.
 std::string FaultBin();
-
-// A temporary folder outside the game folder for a test's fifos and notes; removed with
-// everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Every file under `folder` (relative names; folders end in "/") with its content.
-std::map<std::string, std::string> FolderContent(const std::string& folder);
 
 class FaultRun {
  public:

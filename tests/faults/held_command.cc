@@ -27,8 +27,8 @@ bool Running(pid_t pid) {
 
 HeldCommand::HeldCommand(std::string line)
     : line_(std::move(line)),
-      fifo_(scratch_.path() + "/hold.fifo"),
-      pid_file_(scratch_.path() + "/held.pid") {
+      fifo_((scratch_.path() / "hold.fifo").string()),
+      pid_file_((scratch_.path() / "held.pid").string()) {
   EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0) << "mkfifo " << fifo_ << ": " << std::strerror(errno);
 }
 

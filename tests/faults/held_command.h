@@ -32,7 +32,7 @@ class HeldCommand {
 
  private:
   std::string line_;
-  ScratchFolder scratch_;
+  TempFolder scratch_;
   std::string fifo_;
   std::string pid_file_;
 };

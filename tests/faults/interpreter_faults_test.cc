@@ -59,10 +59,10 @@ TEST(InterpreterFaultTest, UnusableComspecIsAnIllegalFunctionCall) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameFolder game;
-    ScratchFolder scratch;
+    TempFolder scratch;
     FaultRun run(CaseName(c.name), game);
     PtyOptions options = run.Marked(game.KeldomarOptions());
-    options.set_env.emplace_back("COMSPEC", c.make(scratch.path()));
+    options.set_env.emplace_back("COMSPEC", c.make(scratch.path().string()));
     PtySession session(options);
     ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
     session.Type(kEnter);  // item 1 starts with a copy through the interpreter

@@ -1,26 +1,38 @@
 #pragma once
-// Stand-ins for the console's seams in action tests: a terminal fed with scripted input and
-// a command runner that records every line, so a test can compare whole records.
+// Stand-ins for the console's seams in action tests: a terminal fed with scripted input on
+// a clock of its own, a command runner that records every line and a folder whose files the
+// test names, so a test can compare whole records without a real terminal, interpreter or
+// disk.
 
+#include <chrono>
+#include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/command_runner.h"
+#include "console/folder_port.h"
 #include "console/terminal_port.h"
 
 namespace keldomar::tests {
 
+// Time on the fake terminal passes only while the console waits for input: a wait with a
+// time limit that no scripted input falls within takes exactly that limit, so a test sees
+// what happens on either side of a time-out without waiting for it.
 class FakeTerminal : public TerminalPort {
  public:
-  // Bytes that the next input waits will return, in order; when they run out, input ends.
-  void Type(std::string bytes) { input_ += bytes; }
+  // Bytes that arrive at once (after all typed so far); when input runs out, it ends.
+  void Type(std::string bytes) { TypeAfter(0, std::move(bytes)); }
+  // Bytes that arrive `after_ms` on the terminal's clock after the ones typed before them.
+  void TypeAfter(int after_ms, std::string bytes);
 
   void Write(std::string_view bytes) override {
     output_.append(bytes);
     ++writes_;
   }
   InputStatus WaitInput(std::string& bytes, int timeout_ms) override;
+  std::chrono::steady_clock::time_point Now() const override { return now_; }
   std::optional<TerminalSize> Size() override { return TerminalSize{25, 80}; }
   void HandOver() override { ++handovers_; }
   void TakeBack() override {}
@@ -30,17 +42,30 @@ class FakeTerminal : public TerminalPort {
   const std::string& output() const { return output_; }
   int writes() const { return writes_; }
   int handovers() const { return handovers_; }
-  // Where the fake terminal says its cursor is after a command; no answer when unset.
-  void set_cursor_after_command(int row, int col) { cursor_row_ = row, cursor_col_ = col; }
+  // Where the fake terminal says its cursor is after a command, `delay_ms` after the
+  // question; no answer when unset.
+  void set_cursor_after_command(int row, int col, int delay_ms = 0) {
+    cursor_row_ = row, cursor_col_ = col, cursor_delay_ms_ = delay_ms;
+  }
 
  private:
-  std::string input_;
+  struct Arrival {
+    std::chrono::steady_clock::time_point at;
+    std::string bytes;
+  };
+  void Arrive(std::chrono::steady_clock::time_point at, std::string bytes);
+  void AnswerCursorQueries();
+
+  std::chrono::steady_clock::time_point now_{};
+  std::deque<Arrival> arrivals_;  // in the order of their times
+  std::chrono::steady_clock::time_point last_typed_{};
   std::string output_;
   int writes_ = 0;
   int handovers_ = 0;
   bool interactive_ = false;
   int cursor_row_ = 0;
   int cursor_col_ = 0;
+  int cursor_delay_ms_ = 0;
   std::size_t answered_ = 0;
 };
 
@@ -60,6 +85,22 @@ class RecordingRunner : public CommandRunner {
   std::vector<std::string> lines_;
   RunOutcome outcome_ = RunOutcome::kFinished;
   std::function<void(const std::string&)> on_run_;
+};
+
+// The files of the current folder as the test lists them, by the names the program asks for.
+class FakeFolder : public FolderPort {
+ public:
+  void Add(std::string name, std::string content) { files_[std::move(name)] = std::move(content); }
+
+  std::optional<bool> SameContent(std::string_view a, std::string_view b) override {
+    const auto first = files_.find(std::string(a));
+    const auto second = files_.find(std::string(b));
+    if (first == files_.end() || second == files_.end()) return std::nullopt;
+    return first->second == second->second;
+  }
+
+ private:
+  std::map<std::string, std::string> files_;
 };
 
 }  // namespace keldomar::tests

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace keldomar::tests {
 
@@ -42,7 +43,7 @@ class GameFolder {
   PtyOptions KeldomarOptionsWithoutComspec() const;
 
  private:
-  std::string root_;
+  TempFolder root_;
   std::string game_;
   std::string game_log_;
   std::string command_log_;

@@ -23,19 +23,10 @@ std::vector<std::string> Lines(const std::string& file) {
 
 }  // namespace
 
-GameFolder::GameFolder() {
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/keldomar-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp " << pattern << ": " << std::strerror(errno);
-    return;
-  }
-  root_ = pattern;
-  game_ = root_ + "/game";
-  game_log_ = root_ + "/game_runs.log";
-  command_log_ = root_ + "/command_lines.log";
-
+GameFolder::GameFolder()
+    : game_((root_.path() / "game").string()),
+      game_log_((root_.path() / "game_runs.log").string()),
+      command_log_((root_.path() / "command_lines.log").string()) {
   std::error_code error;
   fs::copy(fs::path(FIXTURES_DIR) / "game", game_, fs::copy_options::recursive, error);
   EXPECT_FALSE(error) << "copying the fixture game folder: " << error.message();
@@ -44,11 +35,7 @@ GameFolder::GameFolder() {
   EXPECT_FALSE(error) << "installing the recording game: " << error.message();
 }
 
-GameFolder::~GameFolder() {
-  if (root_.empty()) return;
-  std::error_code error;
-  fs::remove_all(root_, error);
-}
+GameFolder::~GameFolder() = default;
 
 std::string GameFolder::PathOf(std::string_view name) const {
   return game_ + "/" + std::string(name);

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "action_fixture.h"
 #include "prepare/batch_file.h"
+#include "support/console_rig.h"
 #include "support/expected_pages.h"
 #include "support/screen_text.h"
+#include "support/temp_folder.h"
 
 namespace keldomar {
 namespace {
@@ -23,7 +24,8 @@ const std::string kHead(tests::kExpectedBatchHead);
 const std::string kOldFile =
     "@echo off\r\nold content that is longer than any new file" + std::string(200, 'x') + "\r\n";
 
-struct BatchFileActionTest : tests::ActionFixture {
+struct BatchFileActionTest : tests::ConsoleTest {
+  BatchFileActionTest() { folder.MakeCurrent(); }
   tests::TempFolder folder;
 };
 
@@ -55,16 +57,14 @@ TEST_F(BatchFileActionTest, WritesTheSixLines) {
     SCOPED_TRACE(c.name);
     // A longer old file in another case is the same file: replaced, no trailing bytes.
     WriteFile("runit.bat", kOldFile);
-    tests::FakeTerminal keys;
-    tests::RecordingRunner lines;
-    Console fresh(keys, lines);
-    keys.Type(c.keys);
-    MakeBatchFile(fresh);
-    const std::string content = ReadFile("runit.bat");
+    tests::ConsoleRig rig;
+    rig.terminal.Type(c.keys);
+    MakeBatchFile(rig.console);
+    const std::string content = ReadFile("runit.bat").value_or("<missing>");
     EXPECT_EQ(content, kHead + c.last_line + "\r\n");
     EXPECT_EQ(content.size(), c.size);
     EXPECT_EQ(FolderNames(), Lines{"runit.bat"});
-    EXPECT_EQ(lines.lines(), c.lines);
+    EXPECT_EQ(rig.runner.lines(), c.lines);
     std::filesystem::remove("runit.bat");
   }
 }
@@ -97,16 +97,14 @@ TEST_F(BatchFileActionTest, SilentReturnsLeaveTheOldFile) {
   for (const std::string& keys_typed : cases) {
     SCOPED_TRACE(keys_typed);
     WriteFile("RUNIT.BAT", kOldFile);
-    tests::FakeTerminal keys;
-    tests::RecordingRunner lines;
-    Console fresh(keys, lines);
-    fresh.SetDisplayMode(9);
-    keys.Type(keys_typed);
-    MakeBatchFile(fresh);
+    tests::ConsoleRig rig;
+    rig.console.SetDisplayMode(9);
+    rig.terminal.Type(keys_typed);
+    MakeBatchFile(rig.console);
     EXPECT_EQ(ReadFile("RUNIT.BAT"), kOldFile);
     EXPECT_EQ(FolderNames(), Lines{"RUNIT.BAT"});
-    EXPECT_EQ(lines.lines(), Lines{});
-    EXPECT_EQ(fresh.screen().mode(), kTextMode);
+    EXPECT_EQ(rig.runner.lines(), Lines{});
+    EXPECT_EQ(rig.console.screen().mode(), kTextMode);
   }
 }
 

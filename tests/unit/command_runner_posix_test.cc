@@ -1,3 +1,5 @@
+#include "console/command_runner_posix.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/command_runner_posix.h"
+#include "support/temp_folder.h"
 
 namespace keldomar {
 namespace {
@@ -17,13 +19,6 @@ namespace fs = std::filesystem;
 
 class CommandRunnerTest : public ::testing::Test {
  protected:
-  CommandRunnerTest() {
-    std::string pattern = (fs::temp_directory_path() / "runner-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp";
-    dir_ = pattern;
-  }
-  ~CommandRunnerTest() override { fs::remove_all(dir_); }
-
   // A stand-in interpreter: a shell script with the given body.
   std::string Script(const std::string& name, const std::string& body, bool executable = true) {
     const fs::path path = dir_ / name;
@@ -38,7 +33,8 @@ class CommandRunnerTest : public ::testing::Test {
     return text.str();
   }
 
-  fs::path dir_;
+  tests::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(CommandRunnerTest, RunsTheLineAsOneArgumentInUtf8) {

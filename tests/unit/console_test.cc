@@ -4,23 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_terminal.h"
+#include "support/console_rig.h"
 #include "support/screen_text.h"
 
 namespace keldomar {
 namespace {
 
-using tests::FakeTerminal;
-using tests::RecordingRunner;
+using tests::ConsoleRig;
+using tests::ConsoleTest;
 using tests::RowText;
 
-struct ConsoleFixture : ::testing::Test {
-  FakeTerminal terminal;
-  RecordingRunner runner;
-  Console console{terminal, runner};
-};
-
-using PromptLineTest = ConsoleFixture;
+using PromptLineTest = ConsoleTest;
 
 TEST_F(PromptLineTest, EchoesThePromptAndAnswerAndMovesToTheNextRow) {
   terminal.Type("  Y \r");
@@ -81,7 +75,7 @@ TEST_F(PromptLineTest, EndOfInputEndsTheProgram) {
   }
 }
 
-using RunCommandTest = ConsoleFixture;
+using RunCommandTest = ConsoleTest;
 
 TEST_F(RunCommandTest, RunsLinesUpTo124CharactersAndRefusesLonger) {
   terminal.set_interactive(true);
@@ -121,6 +115,40 @@ TEST_F(RunCommandTest, ATerminalThatNeverAnswersDoesNotHang) {
   EXPECT_EQ(console.screen().row(), 24);
 }
 
+TEST(CursorAnswerTest, WaitedForOneSecondAfterTheCommand) {
+  struct Case {
+    int delay_ms;
+    int row;
+  };
+  for (const Case c : {Case{0, 7}, Case{1000, 7}, Case{1001, 24}}) {
+    SCOPED_TRACE(c.delay_ms);
+    ConsoleRig rig;
+    rig.terminal.set_interactive(true);
+    rig.terminal.set_cursor_after_command(7, 1, c.delay_ms);
+    rig.console.RunCommand("pause");
+    EXPECT_EQ(rig.console.screen().row(), c.row);
+  }
+}
+
+TEST(EscapeTimeoutTest, TheRestOfASequenceWithin50MsMakesOneKey) {
+  const std::string up{'\0', static_cast<char>(72)};
+  struct Case {
+    int rest_after_ms;
+    std::vector<std::string> keys;
+  };
+  for (const Case& c : {Case{0, {up}}, Case{KeyDecoder::kEscapeTimeoutMs, {up}},
+                        Case{KeyDecoder::kEscapeTimeoutMs + 1, {"\x1b", "[", "A"}}}) {
+    SCOPED_TRACE(c.rest_after_ms);
+    ConsoleRig rig;
+    rig.terminal.Type("\x1b");
+    rig.terminal.TypeAfter(c.rest_after_ms, "[A");
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) keys.push_back(rig.console.WaitKey());
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_THROW(rig.console.WaitKey(), ProgramEnd);
+  }
+}
+
 TEST_F(RunCommandTest, FailuresToStartAreFatal) {
   struct Case {
     RunOutcome outcome;
@@ -139,14 +167,14 @@ TEST_F(RunCommandTest, FailuresToStartAreFatal) {
   }
 }
 
-TEST_F(ConsoleFixture, IllegalModesAndPositionsAreFatal) {
+TEST_F(ConsoleTest, IllegalModesAndPositionsAreFatal) {
   EXPECT_THROW(console.SetDisplayMode(1), FatalError);
   EXPECT_THROW(console.MoveCursor(25, 1), FatalError);
   EXPECT_THROW(console.MoveCursor(1, 81), FatalError);
   EXPECT_THROW(console.SetForeground(16), FatalError);
 }
 
-TEST_F(ConsoleFixture, BreakPrintsBreakAndTheCommonEnding) {
+TEST_F(ConsoleTest, BreakPrintsBreakAndTheCommonEnding) {
   terminal.set_interactive(true);
   console.PrintText("abc");
   console.ReportBreak();
@@ -154,7 +182,7 @@ TEST_F(ConsoleFixture, BreakPrintsBreakAndTheCommonEnding) {
   EXPECT_EQ(RowText(console.screen(), 2), "Hit any key to return to system");
 }
 
-TEST_F(ConsoleFixture, FatalReportNamesTheModuleAndStep) {
+TEST_F(ConsoleTest, FatalReportNamesTheModuleAndStep) {
   console.PrintText("abc");
   console.ReportFatal(FatalError("Disk full", "WriteFileLine RUNIT.BAT"));
   EXPECT_EQ(RowText(console.screen(), 2),
@@ -163,7 +191,7 @@ TEST_F(ConsoleFixture, FatalReportNamesTheModuleAndStep) {
   EXPECT_EQ(RowText(console.screen(), 3), "");
 }
 
-TEST_F(ConsoleFixture, OneWritePerWait) {
+TEST_F(ConsoleTest, OneWritePerWait) {
   for (int row = 1; row <= 20; ++row) {
     console.MoveCursor(row, 2);
     console.PrintLine("row");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "action_fixture.h"
 #include "info/help_page.h"
+#include "support/console_rig.h"
 #include "support/expected_pages.h"
 #include "support/screen_text.h"
 
@@ -16,7 +16,7 @@ using tests::kExpectedHelpPage;
 using tests::Lines;
 using tests::RowText;
 
-using HelpActionTest = tests::ActionFixture;
+using HelpActionTest = tests::ConsoleTest;
 
 TEST_F(HelpActionTest, PageCellByCellThenThePause) {
   struct Case {
@@ -27,16 +27,14 @@ TEST_F(HelpActionTest, PageCellByCellThenThePause) {
   for (const Case& c : {Case{9, 7}, Case{0, 7}, Case{9, 2}}) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", colour " +
                  std::to_string(c.colour_in_force));
-    tests::FakeTerminal keys;
-    tests::RecordingRunner lines;
-    Console fresh(keys, lines);
-    keys.set_interactive(true);
-    keys.set_cursor_after_command(24, 1);  // the pause's message took row 23
-    fresh.SetDisplayMode(c.mode);
-    fresh.MoveCursor(14, 1);
-    fresh.SetForeground(c.colour_in_force);
-    ShowHelp(fresh);
-    const Screen& screen = fresh.screen();
+    tests::ConsoleRig rig;
+    rig.terminal.set_interactive(true);
+    rig.terminal.set_cursor_after_command(24, 1);  // the pause's message took row 23
+    rig.console.SetDisplayMode(c.mode);
+    rig.console.MoveCursor(14, 1);
+    rig.console.SetForeground(c.colour_in_force);
+    ShowHelp(rig.console);
+    const Screen& screen = rig.console.screen();
     ASSERT_EQ(std::size(kExpectedHelpPage), 22u);
     for (int row = 1; row <= 22; ++row) {
       SCOPED_TRACE(row);
@@ -48,7 +46,7 @@ TEST_F(HelpActionTest, PageCellByCellThenThePause) {
       for (int col = 1; col <= width; ++col) EXPECT_EQ(screen.At(row, col).fg, colour) << col;
     }
     EXPECT_EQ(RowText(screen, 23), "");
-    EXPECT_EQ(lines.lines(), Lines{"pause"});
+    EXPECT_EQ(rig.runner.lines(), Lines{"pause"});
     EXPECT_EQ(screen.mode(), c.mode);
     EXPECT_EQ(screen.foreground(), 7);
   }

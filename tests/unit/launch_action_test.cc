@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "action_fixture.h"
 #include "launch/patched_launch.h"
 #include "launch/plain_launch.h"
+#include "support/console_rig.h"
 #include "support/expected_pages.h"
 #include "support/screen_text.h"
 
@@ -31,31 +31,27 @@ template <std::size_t N>
 void ExpectLinesRun(void (*action)(Console&), const Case (&cases)[N]) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tests::FakeTerminal keys;
-    tests::RecordingRunner lines;
-    Console fresh(keys, lines);
-    fresh.SetDisplayMode(9);
-    keys.Type(c.keys);
-    action(fresh);
-    EXPECT_EQ(lines.lines(), c.lines);
-    EXPECT_EQ(fresh.screen().mode(), kTextMode);
+    tests::ConsoleRig rig;
+    rig.console.SetDisplayMode(9);
+    rig.terminal.Type(c.keys);
+    action(rig.console);
+    EXPECT_EQ(rig.runner.lines(), c.lines);
+    EXPECT_EQ(rig.console.screen().mode(), kTextMode);
   }
 }
 
-using LaunchActionTest = tests::ActionFixture;
+using LaunchActionTest = tests::ConsoleTest;
 
 TEST_F(LaunchActionTest, PatchedWithoutMapPausesBeforeTheGameAndKeepsTheMode) {
   for (int mode : {9, 0}) {
     SCOPED_TRACE(mode);
-    tests::FakeTerminal keys;
-    tests::RecordingRunner lines;
-    Console fresh(keys, lines);
-    fresh.SetDisplayMode(mode);
-    fresh.SetForeground(6);
-    LaunchPatched(fresh);
-    EXPECT_EQ(lines.lines(),
+    tests::ConsoleRig rig;
+    rig.console.SetDisplayMode(mode);
+    rig.console.SetForeground(6);
+    LaunchPatched(rig.console);
+    EXPECT_EQ(rig.runner.lines(),
               (Lines{kCopy000, kCopy006, kCopy009, "pause", "duke3d /xgungame.con"}));
-    EXPECT_EQ(fresh.screen().mode(), mode);
+    EXPECT_EQ(rig.console.screen().mode(), mode);
   }
 }
 
@@ -112,12 +108,10 @@ TEST_F(LaunchActionTest, RefusedNamesRunNothingAndAskAgain) {
   };
   for (const std::string& name : refused) {
     SCOPED_TRACE(name);
-    tests::FakeTerminal keys;
-    tests::RecordingRunner lines;
-    Console fresh(keys, lines);
-    keys.Type(name + "\rEXIT\r");
-    SelectMapAndLaunch(fresh);
-    EXPECT_EQ(lines.lines(), Lines{});
+    tests::ConsoleRig rig;
+    rig.terminal.Type(name + "\rEXIT\r");
+    SelectMapAndLaunch(rig.console);
+    EXPECT_EQ(rig.runner.lines(), Lines{});
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "action_fixture.h"
 #include "launch/command_lines.h"
+#include "support/console_rig.h"
 #include "support/screen_text.h"
 
 namespace keldomar {
@@ -17,7 +17,7 @@ using tests::RowText;
 constexpr char kHint[] = "Type 'EXIT' to go back, '?' to view maps";
 constexpr char kPrompt[] = "What map do you want to use ? ";
 
-struct MapPromptTest : tests::ActionFixture {
+struct MapPromptTest : tests::ConsoleTest {
   MapChoice Ask(const std::string& keys, bool text_mode_each_pass = false) {
     terminal.Type(keys);
     return AskForMap(console, text_mode_each_pass, kPatchedMapNameLimit);
@@ -46,14 +46,12 @@ TEST_F(MapPromptTest, AnswersCompareExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    tests::FakeTerminal keys;
-    tests::RecordingRunner runner;
-    Console fresh(keys, runner);
-    keys.Type(c.keys);
-    const MapChoice choice = AskForMap(fresh, false, kPatchedMapNameLimit);
+    tests::ConsoleRig rig;
+    rig.terminal.Type(c.keys);
+    const MapChoice choice = AskForMap(rig.console, false, kPatchedMapNameLimit);
     EXPECT_EQ(choice.go_back(), c.go_back);
     EXPECT_EQ(choice.name(), c.name);
-    EXPECT_EQ(runner.lines(), Lines{});
+    EXPECT_EQ(rig.runner.lines(), Lines{});
   }
 }
 

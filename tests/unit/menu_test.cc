@@ -5,24 +5,17 @@
 #include "info/exit_confirmation.h"
 #include "menu/main_menu.h"
 #include "menu/title_frame.h"
-#include "support/fake_terminal.h"
+#include "support/console_rig.h"
 #include "support/screen_text.h"
 
 namespace keldomar {
 namespace {
 
 using tests::CellsText;
-using tests::FakeTerminal;
-using tests::RecordingRunner;
+using tests::ConsoleRig;
 using tests::RowText;
 
-struct MenuFixture : ::testing::Test {
-  FakeTerminal terminal;
-  RecordingRunner runner;
-  Console console{terminal, runner};
-};
-
-using TitleFrameTest = MenuFixture;
+using TitleFrameTest = tests::ConsoleTest;
 
 TEST_F(TitleFrameTest, DrawsTheBoxTextsAndColours) {
   console.SetDisplayMode(9);
@@ -52,7 +45,7 @@ TEST_F(TitleFrameTest, DrawsTheBoxTextsAndColours) {
   EXPECT_EQ(screen.foreground(), 7);
 }
 
-using MainMenuTest = MenuFixture;
+using MainMenuTest = tests::ConsoleTest;
 
 TEST_F(MainMenuTest, KeysMoveTheHighlightWithWrapAround) {
   struct Case {
@@ -74,12 +67,10 @@ TEST_F(MainMenuTest, KeysMoveTheHighlightWithWrapAround) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeTerminal keys;
-    RecordingRunner none;
-    Console menu(keys, none);
-    keys.Type(c.keys);
-    EXPECT_EQ(RunMainMenu(menu), c.chosen);
-    const Screen& screen = menu.screen();
+    ConsoleRig rig;
+    rig.terminal.Type(c.keys);
+    EXPECT_EQ(RunMainMenu(rig.console), c.chosen);
+    const Screen& screen = rig.console.screen();
     for (int item = 1; item <= kMenuItemCount; ++item) {
       EXPECT_EQ(screen.At(6 + item, 2 + kMenuItems[item - 1].text.find_first_not_of(' ')).fg,
                 item == c.chosen ? 6 : 7);
@@ -100,41 +91,38 @@ TEST_F(MainMenuTest, ItemTextsStandOnTheirRows) {
   EXPECT_EQ(RowText(console.screen(), 13), " " + std::string(35, ' ') + "EXIT");
 }
 
-using ConfirmExitTest = MenuFixture;
+using ConfirmExitTest = tests::ConsoleTest;
 
 TEST_F(ConfirmExitTest, YesEndsInTextMode) {
   for (const char* keys : {"y\r", " Y \r"}) {
     SCOPED_TRACE(keys);
-    FakeTerminal typed;
-    RecordingRunner none;
-    Console exit(typed, none);
-    exit.SetDisplayMode(9);
-    typed.Type(keys);
+    ConsoleRig rig;
+    rig.console.SetDisplayMode(9);
+    rig.terminal.Type(keys);
     try {
-      ConfirmExit(exit);
+      ConfirmExit(rig.console);
       FAIL() << "did not end";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.reason, ProgramEnd::Reason::kEndProgram);
     }
-    EXPECT_EQ(exit.screen().mode(), 0);
-    EXPECT_EQ(RowText(exit.screen(), 12), "");
+    EXPECT_EQ(rig.console.screen().mode(), 0);
+    EXPECT_EQ(RowText(rig.console.screen(), 12), "");
   }
 }
 
 TEST_F(ConfirmExitTest, AnythingElseReturnsInMode9) {
   for (const char* keys : {"n\r", "\r", "yes\r", "N\r"}) {
     SCOPED_TRACE(keys);
-    FakeTerminal typed;
-    RecordingRunner none;
-    Console exit(typed, none);
-    exit.SetDisplayMode(0);
-    typed.Type(keys);
-    ConfirmExit(exit);
-    EXPECT_EQ(exit.screen().mode(), 9);
-    EXPECT_EQ(exit.screen().foreground(), 15);
-    EXPECT_EQ(exit.screen().row(), 1);
-    EXPECT_EQ(exit.screen().col(), 1);
-    EXPECT_EQ(RowText(exit.screen(), 12), "");
+    ConsoleRig rig;
+    rig.console.SetDisplayMode(0);
+    rig.terminal.Type(keys);
+    ConfirmExit(rig.console);
+    const Screen& screen = rig.console.screen();
+    EXPECT_EQ(screen.mode(), 9);
+    EXPECT_EQ(screen.foreground(), 15);
+    EXPECT_EQ(screen.row(), 1);
+    EXPECT_EQ(screen.col(), 1);
+    EXPECT_EQ(RowText(screen, 12), "");
   }
 }
 

@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace keldomar::tests {
 namespace {
@@ -59,17 +60,10 @@ std::vector<std::string> Lines(const std::string& text) {
 class WineGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "keldomar-wine-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    root_ = pattern;
     game_ = root_ / "game";
     fs::copy(fs::path(FIXTURES_DIR) / "game", game_, fs::copy_options::recursive);
     fs::copy_file(WINDOWS_DUKE3D, game_ / "duke3d.exe");
     log_ = root_ / "game.log";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   PtyOptions Wine(std::vector<std::string> args) const {
@@ -95,7 +89,8 @@ class WineGame : public ::testing::Test {
     return true;
   }
 
-  fs::path root_;
+  TempFolder folder_{"keldomar-wine"};
+  const fs::path root_ = folder_.path();
   fs::path game_;
   fs::path log_;
 };

@@ -1,18 +1,18 @@
-#include "prepare/same_content.h"
+#include "dosfs/same_content.h"
 
 #include <algorithm>
 #include <fstream>
 #include <string>
 #include <system_error>
 
-namespace keldomar {
+#include "dosfs/find_name.h"
+
+namespace dosfs {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-}  // namespace
-
-bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b) {
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code error;
   const auto size_a = std::filesystem::file_size(a, error);
   if (error) return false;
@@ -35,4 +35,14 @@ bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b)
   }
 }
 
-}  // namespace keldomar
+}  // namespace
+
+std::optional<bool> SameContent(const std::filesystem::path& folder, std::string_view a,
+                                std::string_view b) {
+  const auto found_a = FindName(folder, a);
+  const auto found_b = FindName(folder, b);
+  if (!found_a || !found_b) return std::nullopt;
+  return SameBytes(folder / *found_a, folder / *found_b);
+}
+
+}  // namespace dosfs
