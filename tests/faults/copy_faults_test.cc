@@ -108,20 +108,21 @@ TEST(CopyFaultTest, DoscmdEndedDuringACopyLeavesNoTemporary) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder folder;
-    std::ofstream(folder.path() + "/tiles000.new") << "new art";
-    std::ofstream(folder.path() + "/TILES000.ART") << "old art";
-    HeldSource source(folder.path() + "/tiles000.new");
+    TempFolder scratch;
+    const std::string folder = scratch.path().string();
+    std::ofstream(folder + "/tiles000.new") << "new art";
+    std::ofstream(folder + "/TILES000.ART") << "old art";
+    HeldSource source(folder + "/tiles000.new");
     PtyOptions options;
     options.argv = {DOSCMD_BIN, "/C", kCopy000};
-    options.cwd = folder.path();
+    options.cwd = folder;
     PtySession session(options);
     ASSERT_TRUE(source.Feed(session));
-    ASSERT_TRUE(WaitFor(session, [&] { return TemporaryStands(folder.path()); }));
+    ASSERT_TRUE(WaitFor(session, [&] { return TemporaryStands(folder); }));
     End(session, c.how);
     EXPECT_EQ(session.WaitExit(), 128 + c.ending_signal);
     source.Restore();
-    EXPECT_EQ(FolderContent(folder.path()),
+    EXPECT_EQ(FolderContent(folder),
               (std::map<std::string, std::string>{{"TILES000.ART", "old art"},
                                                   {"tiles000.new", "new art"}}));
   }
