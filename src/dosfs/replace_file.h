@@ -27,7 +27,9 @@ class ReplacementFile {
   // Starts replacing `target`, resolved without regard to case in its folder (a file of the
   // same name in another case is the same file). Throws FileError when the folder cannot
   // take a new file, and FileError(EACCES) when the target is read-only.
-  explicit ReplacementFile(const std::filesystem::path& target);
+  // A target that does not exist yet is made with the permission bits `new_mode`, less
+  // those the umask takes away (on systems whose files have such bits).
+  explicit ReplacementFile(const std::filesystem::path& target, unsigned new_mode = 0666);
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   // Abandons the replacement unless Commit succeeded.
@@ -54,8 +56,9 @@ class ReplacementFile {
   int fd_ = -1;
 };
 
-// Copies the file `source` over `target` through a ReplacementFile. The target keeps the
-// source's permission bits when it is new, and its own when it exists.
+// Copies the file `source` over `target` through a ReplacementFile. A new target gets the
+// source's read, write and run bits less the umask, never its set-ID or sticky bits, as
+// cp does; an existing one keeps its own.
 void ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem::path& target);
 
 }  // namespace dosfs

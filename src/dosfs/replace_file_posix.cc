@@ -11,7 +11,7 @@
 
 namespace dosfs {
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target)
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, unsigned new_mode)
     : target_(ResolveName(target)) {
   struct stat st {};
   if (stat(target_.c_str(), &st) == 0) {
@@ -28,8 +28,10 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
   const host::EndingSignalsHeld held;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temporary_ = host::TemporaryName(target_, attempt);
-    // 0666 lets the umask give the new file the usual permissions.
-    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Made with the new file's bits, so that the umask takes its share as it does for
+    // every file a program makes; an existing target's own bits replace them at Commit.
+    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+               static_cast<mode_t>(new_mode & 0777));
     if (fd_ >= 0) {
       host::AddPendingFile(temporary_.c_str());
       return;

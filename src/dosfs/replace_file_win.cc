@@ -24,7 +24,7 @@ HANDLE HandleOf(int fd) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target)
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, unsigned /*new_mode*/)
     : target_(ResolveName(target)) {
   const DWORD attributes = GetFileAttributesW(target_.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {

@@ -22,13 +22,9 @@ void ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem:
   struct stat st {};
   if (fstat(in.get(), &st) != 0) throw FileError(errno, "read");
   if (S_ISDIR(st.st_mode)) throw FileError(EISDIR, "open source");
-  ReplacementFile out(target);
-  struct stat existing {};
-  const bool exists = stat(out.target().c_str(), &existing) == 0;
-  if (!exists) {
-    // A new file keeps the source's permission bits, so a copied program stays runnable.
-    if (chmod(out.temporary().c_str(), st.st_mode & 07777) != 0) throw FileError(errno, "write");
-  }
+  // A copied program stays runnable, but a set-ID bit is not the copy's to carry: the copy
+  // belongs to whoever makes it.
+  ReplacementFile out(target, st.st_mode & 0777);
   std::string chunk(kChunk, '\0');
   for (;;) {
     const ssize_t n = read(in.get(), chunk.data(), chunk.size());

@@ -107,14 +107,40 @@ TEST(CopyTest, CopiesOneFileAsDosDoes) {
   }
 }
 
-TEST(CopyTest, NewFileKeepsTheSourcesPermissionsAndExistingOneItsOwn) {
-  TempFolder folder;
-  WriteFile(folder.path() / "game", "#!/bin/sh\n", 0755);
-  WriteFile(folder.path() / "kept", "old", 0600);
-  EXPECT_EQ(RunDoscmd(folder.path(), {"/C", "copy game copy"}).output, kCopied);
-  EXPECT_EQ(RunDoscmd(folder.path(), {"/C", "copy game kept"}).output, kCopied);
-  EXPECT_EQ(fs::status(folder.path() / "copy").permissions(), static_cast<fs::perms>(0755));
-  EXPECT_EQ(fs::status(folder.path() / "kept").permissions(), static_cast<fs::perms>(0600));
+TEST(CopyTest, NewFileTakesTheSourcesPermissionsUnderTheUmaskAndExistingOneKeepsItsOwn) {
+  constexpr unsigned kNobody = 65534;
+  const struct {
+    const char* name;
+    unsigned source_mode;
+    std::optional<unsigned> target_mode;  // nothing: the target is new
+    unsigned umask;
+    unsigned expected;
+  } cases[] = {
+      {"a program stays runnable", 0755, std::nullopt, 022, 0755},
+      {"the umask takes bits away", 0666, std::nullopt, 027, 0640},
+      // Someone else's set-user-ID program must not become one of ours.
+      {"no set-ID bits", 06777, std::nullopt, 022, 0755},
+      {"no sticky bit", 01777, std::nullopt, 0, 0777},
+      {"an existing file keeps its mode", 0755, 0600, 022, 0600},
+      {"whatever the umask", 0644, 0664, 077, 0664},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    WriteFile(folder.path() / "game", "#!/bin/sh\n", c.source_mode);
+    if (geteuid() == 0) {
+      EXPECT_EQ(chown((folder.path() / "game").c_str(), kNobody, kNobody), 0);
+    }
+    // chown takes set-ID bits away: put them back.
+    fs::permissions(folder.path() / "game", static_cast<fs::perms>(c.source_mode));
+    if (c.target_mode) WriteFile(folder.path() / "copy", "old", *c.target_mode);
+    const mode_t found = umask(c.umask);
+    const DoscmdRun run = RunDoscmd(folder.path(), {"/C", "copy game copy"});
+    umask(found);
+    EXPECT_EQ(run.output, kCopied);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(folder.path() / "copy").permissions()), c.expected);
+    EXPECT_EQ(ReadFile(folder.path() / "copy"), "#!/bin/sh\n");
+  }
 }
 
 TEST(CopyTest, LargeFileIsCopiedWhole) {
