@@ -40,8 +40,6 @@ class PosixCommandRunner : public CommandRunner {
   RunOutcome Run(const std::string& line) override;
   std::string MissingInterpreter() const override;
 
-  const std::string& interpreter() const { return interpreter_; }
-
  private:
   std::string interpreter_;
 };

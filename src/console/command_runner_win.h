@@ -34,8 +34,6 @@ class WindowsCommandRunner : public CommandRunner {
   // too and waited for, and the result is kTerminate.
   RunOutcome Run(const std::string& line) override;
 
-  const std::wstring& interpreter() const { return interpreter_; }
-
  private:
   std::wstring interpreter_;
 };

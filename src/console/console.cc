@@ -66,15 +66,6 @@ void Console::PrintLine(std::string_view text) {
   screen_.PrintLine(text);
 }
 
-std::string Console::PollKey() {
-  CheckBreak();
-  Flush();
-  if (typed_.empty()) return std::string();
-  std::string key = std::move(typed_.front());
-  typed_.pop_front();
-  return key;
-}
-
 std::string Console::WaitKey() {
   CheckBreak();
   for (;;) {

@@ -36,8 +36,6 @@ class Console {
   void PrintText(std::string_view text);
   void PrintLine(std::string_view text);
 
-  // Never waits: "" when no key is waiting.
-  std::string PollKey();
   // Waits for the next key without using the CPU.
   std::string WaitKey();
   // Shows `prompt` and "? ", reads one echoed line and returns the answer after the

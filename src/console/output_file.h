@@ -20,8 +20,6 @@ class OutputFile {
   void WriteLine(std::string_view text);
   // Writes out what is held and puts the new file in place of the old one.
   void Close();
-  // The old file stays as it was.
-  void Abandon() { file_.reset(); }
 
  private:
   [[noreturn]] void Fail(const dosfs::FileError& error, std::string_view operation);

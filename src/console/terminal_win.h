@@ -40,9 +40,6 @@ class WindowsTerminal : public TerminalPort {
   void TakeBack() override;
   bool IsInteractive() const override { return input_is_console_ && output_is_console_; }
 
-  // True when the console itself reads the renderer's escape sequences.
-  bool ReadsEscapeSequences() const { return !cells_; }
-
  private:
   bool ProbeEscapeSequences();
   bool EnterProgramModes();  // true when the console took escape sequence processing

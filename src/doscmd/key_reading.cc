@@ -76,13 +76,10 @@ std::optional<char> ReadByte(const SignalCatch* signals) {
   }
 }
 
+// An interrupted wait counts as no more: the key read so far is the key.
 bool MoreWithin(int ms) {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
-  for (;;) {
-    const int n = poll(&fd, 1, ms);
-    if (n < 0 && errno == EINTR) return false;
-    return n > 0;
-  }
+  return poll(&fd, 1, ms) > 0;
 }
 
 std::string ReadOneKey(const SignalCatch& signals) {
