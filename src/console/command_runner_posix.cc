@@ -137,7 +137,7 @@ RunOutcome PosixCommandRunner::Run(const std::string& line) {
   if (!SignalHandling::Active()) own_signals.emplace();
 
   const std::vector<std::string> argv = {interpreter_, std::string(kRunOnceSwitch),
-                                         dosfs::Cp437ToUtf8(line)};
+                                         dosfs::Cp437TextToUtf8(line)};
   const host::SpawnAttributes attributes(SignalHandling::Changed());
   pid_t pid = 0;
   const int error = host::Spawn(interpreter_, argv, attributes, nullptr, pid);

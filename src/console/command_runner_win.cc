@@ -50,7 +50,7 @@ std::wstring ResolveInterpreter(const std::optional<std::wstring>& comspec,
 
 std::wstring InterpreterCommandLine(const std::wstring& interpreter, const std::string& line) {
   return L"\"" + interpreter + L"\"" + std::wstring(kRunOnceSwitch) +
-         Utf16(dosfs::Cp437ToUtf8(line));
+         Utf16(dosfs::Cp437TextToUtf8(line));
 }
 
 RunOutcome StartFailure(DWORD error) {

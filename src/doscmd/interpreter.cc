@@ -87,7 +87,10 @@ int Interpreter::RunBatchFile(fs::path path) {
       return 1;
     }
     std::optional<fs::path> next;
-    for (const std::string& line : SplitBatchLines(*content)) {
+    for (const std::string& dos_line : SplitBatchLines(*content)) {
+      // A batch file is DOS text; the rest of the interpreter, like the programs it starts,
+      // takes the host's.
+      const std::string line = dosfs::Cp437TextToUtf8(dos_line);
       const CommandLine command = ParseCommandLine(line);
       if (IsBlankLine(command)) continue;
       if (echo_ && !command.quiet) {

@@ -173,10 +173,17 @@ std::string_view Cp437ToUtf8(std::uint8_t ch) {
   return std::string_view(kUtf8[ch].bytes.data(), kUtf8[ch].size);
 }
 
-std::string Cp437ToUtf8(std::string_view text) {
+std::string Cp437TextToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) out.append(Cp437ToUtf8(static_cast<std::uint8_t>(ch)));
+  for (char ch : text) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    if (code < 0x80) {
+      out += ch;
+    } else {
+      out.append(Cp437ToUtf8(code));
+    }
+  }
   return out;
 }
 

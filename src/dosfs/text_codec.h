@@ -46,7 +46,12 @@ std::string VisibleText(std::string_view text);
 // The character as UTF-8. Code 0 is a blank; codes 1 to 31 and 127 are the PC's glyphs
 // (smileys, arrows, the house), not control codes.
 std::string_view Cp437ToUtf8(std::uint8_t ch);
-std::string Cp437ToUtf8(std::string_view text);
+
+// A line of DOS text (a command line, a line of a batch file) as the host's UTF-8: ASCII
+// stays as it is, control codes included, and every other byte becomes its character. Both
+// programs hand command lines on this way, so a name reaches a program the same on every
+// route.
+std::string Cp437TextToUtf8(std::string_view text);
 
 // The code page 437 byte for a Unicode character, if it has one. ASCII maps to itself,
 // control codes included, so that typed keys keep their codes.

@@ -107,26 +107,47 @@ TEST(BatchFileTest, SilentReturnsLeaveTheOldFileAsItWas) {
 }
 
 TEST(BatchFileTest, DoscmdRunsTheFileLikeAPatchedLaunch) {
+  // The file holds the name in code page 437; the game gets it as the launch gives it.
+  const struct {
+    std::string name;
+    std::string game_run;
+  } cases[] = {
+      {"DESERT.MAP", "[-map] [DESERT.MAP] [/xgungame.con]"},
+      {"é1.map", "[-map] [é1.map] [/xgungame.con]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder game;
+    {
+      PtySession session(game.KeldomarOptions());
+      ASSERT_TRUE(ChooseItem(session, 4));
+      ASSERT_TRUE(Answer(session, kUseMapPrompt, "Y"));
+      ASSERT_TRUE(Answer(session, kMapPrompt, c.name));
+      ASSERT_TRUE(GetThroughPause(session));
+      ASSERT_TRUE(BackAtMenu(session, 0));
+    }
+    ASSERT_NE(game.Read("tiles000.art"), game.Read("tiles000.new"));
+    PtyOptions options = game.KeldomarOptions();
+    options.argv = {DOSCMD_BIN, "/C", "runit"};
+    PtySession runit(options);
+    EXPECT_EQ(runit.WaitExit(), 0) << runit.Dump();
+    EXPECT_EQ(game.GameRuns(), Lines{c.game_run});
+    for (const char* number : {"000", "006", "009"}) {
+      SCOPED_TRACE(number);
+      EXPECT_EQ(game.Read(std::string("tiles") + number + ".art"),
+                game.Read(std::string("tiles") + number + ".new"));
+    }
+  }
+}
+
+TEST(BatchFileTest, TheNameReachesTheGameAsThePatchedLaunchGivesIt) {
   GameFolder game;
-  {
-    PtySession session(game.KeldomarOptions());
-    ASSERT_TRUE(ChooseItem(session, 4));
-    ASSERT_TRUE(Answer(session, kUseMapPrompt, "Y"));
-    ASSERT_TRUE(Answer(session, kMapPrompt, "DESERT.MAP"));
-    ASSERT_TRUE(GetThroughPause(session));
-    ASSERT_TRUE(BackAtMenu(session, 0));
-  }
-  ASSERT_NE(game.Read("tiles000.art"), game.Read("tiles000.new"));
-  PtyOptions options = game.KeldomarOptions();
-  options.argv = {DOSCMD_BIN, "/C", "runit"};
-  PtySession runit(options);
-  EXPECT_EQ(runit.WaitExit(), 0) << runit.Dump();
-  EXPECT_EQ(game.GameRuns(), Lines{"[-map] [DESERT.MAP] [/xgungame.con]"});
-  for (const char* number : {"000", "006", "009"}) {
-    SCOPED_TRACE(number);
-    EXPECT_EQ(game.Read(std::string("tiles") + number + ".art"),
-              game.Read(std::string("tiles") + number + ".new"));
-  }
+  PtySession session(game.KeldomarOptions());
+  ASSERT_TRUE(ChooseItem(session, 2));
+  ASSERT_TRUE(Answer(session, kMapPrompt, "é1.map"));
+  ASSERT_TRUE(GetThroughPause(session));
+  ASSERT_TRUE(BackAtMenu(session, 0));
+  EXPECT_EQ(game.GameRuns(), Lines{"[-map] [é1.map] [/xgungame.con]"});
 }
 
 // Chooses item 4, answers "N" and expects the fatal report with `message`, then the end

@@ -29,7 +29,8 @@ TEST(Cp437Test, KnownCharacters) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(Cp437ToUtf8(static_cast<std::uint8_t>(c.code)), c.utf8);
   }
-  EXPECT_EQ(Cp437ToUtf8(std::string_view("\xC9\xCD\xBB x\0", 6)), "╔═╗ x ");
+  // Text keeps ASCII as it is, control codes included: a tab still separates words.
+  EXPECT_EQ(Cp437TextToUtf8("\xC9\xCD\xBB x\t\x82"), "╔═╗ x\té");
 }
 
 TEST(Cp437Test, AsciiKeepsControlCodesAndOthersMayHaveNone) {
