@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the launcher and runs it: in FOLDER when given, else in the demo game folder made
-# in the build tree. Installs missing Debian packages first.
+# Builds the two programs alone (no tests), installs them stripped into the build tree, and
+# runs the launcher: in FOLDER when given, else in the demo game folder made in the build
+# tree. Installs the missing Debian packages the build needs first.
 # Usage: scripts/run.sh [FOLDER]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,17 +17,27 @@ if [ "$#" -ge 1 ]; then
 fi
 cd "$root"
 
-scripts/install_packages.sh cmake ninja-build g++ pkg-config libvterm-dev libgtest-dev libgmock-dev
+scripts/install_packages.sh cmake ninja-build g++
 
-cmake --preset default >/dev/null
-cmake --build --preset default
-install_dir="$root/build/default/install"
-cmake --install build/default --prefix "$install_dir" >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release
+install_dir="$root/build/release/install"
+cmake --install build/release --strip --prefix "$install_dir" >/dev/null
 
 if [ -z "$folder" ]; then
-  folder="$root/build/default/demo"
+  folder="$root/build/release/demo"
   # A demo played before keeps its state (patched art, RUNIT.BAT, backups) between runs.
   [ -d "$folder" ] || scripts/make_demo_folder.sh "$folder" >/dev/null
+  # Stays on the terminal's normal screen, where it shows again when the launcher ends.
+  cat <<INFO
+
+Demo game folder: $folder
+Its duke3d is a stand-in that only prints the arguments the launcher gives it.
+For the real game, start the launcher from your game's folder instead:
+  scripts/run.sh /path/to/your/game
+  or: cd /path/to/your/game && $install_dir/bin/keldomar
+
+INFO
 fi
 
 cd "$folder"

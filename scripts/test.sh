@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test from a clean configure: installs what is missing, builds, runs CTest, then
-# the Windows program under Wine, every test again under the sanitizers, and the fuzzers.
+# the release packages' tests, the Windows program under Wine, every test again under the
+# sanitizers, and the fuzzers.
 # Ends with one line adding up what every CTest run counted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,12 @@ trap 'rm -f "$log"' EXIT
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default | tee -a "$log"
+
+# The release packages, made from clean builds, then what a player gets from them (file
+# lists, the unpacked programs in a pseudo-terminal, lintian).
+scripts/install_packages.sh lintian
+scripts/package.sh >/dev/null
+ctest --preset package | tee -a "$log"
 
 # The Windows program, cross-built and run under Wine.
 scripts/test_windows.sh | tee -a "$log"
