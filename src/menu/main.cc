@@ -11,12 +11,43 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/platform.h"
-#include "console/terminal_size.h"
 #include "menu/exit_status.h"
-#include "menu/main_cycle.h"
+#include "menu/main_menu.h"
+#include "menu/title_frame.h"
 #include "menu/usage.h"
 
 namespace {
+
+// The terminal must hold the DOS screen; the program never writes row 25 itself.
+constexpr int kNeededCols = 80;
+constexpr int kNeededRows = 24;
+
+bool BigEnough(keldomar::TerminalSize size) {
+  return size.cols >= kNeededCols && size.rows >= kNeededRows;
+}
+
+// "keldomar needs a terminal of at least 80 x 24; this one is 79 x 24" (columns x rows).
+std::string TooSmallMessage(keldomar::TerminalSize size) {
+  return "keldomar needs a terminal of at least " + std::to_string(kNeededCols) + " x " +
+         std::to_string(kNeededRows) + "; this one is " + std::to_string(size.cols) + " x " +
+         std::to_string(size.rows);
+}
+
+// The endless cycle of frame, menu, action and clearing; it ends only by exception.
+[[noreturn]] void MainCycle(keldomar::Console& console) {
+  for (;;) {
+    keldomar::DrawTitleFrame(console);
+    const int item = keldomar::RunMainMenu(console);
+    keldomar::kMenuItems[item - 1].action(console);
+    console.ClearScreen();
+  }
+}
+
+[[noreturn]] void StartUp(keldomar::Console& console) {
+  console.ClearScreen();
+  console.SetDisplayMode(9);
+  MainCycle(console);
+}
 
 // Runs the program on `console`; returns the fatal report to repeat once the terminal is
 // given back, if there was one.
@@ -24,7 +55,7 @@ std::optional<std::string> Run(keldomar::Console& console) {
   using keldomar::FatalError;
   std::optional<FatalError> fatal;
   try {
-    keldomar::StartUp(console);
+    StartUp(console);
   } catch (const FatalError& error) {
     fatal = error;
   } catch (const keldomar::BreakRequest&) {
@@ -74,9 +105,9 @@ int main(int argc, char** argv) {
   }
 
   auto terminal = keldomar::MakeTerminal();
-  if (auto size = terminal->Size(); size && !keldomar::BigEnough(*size)) {
+  if (auto size = terminal->Size(); size && !BigEnough(*size)) {
     terminal.reset();
-    std::fprintf(stderr, "%s\n", keldomar::TooSmallMessage(*size).c_str());
+    std::fprintf(stderr, "%s\n", TooSmallMessage(*size).c_str());
     return keldomar::kExitRefused;
   }
   auto runner = keldomar::MakeCommandRunner();
