@@ -1,77 +1,181 @@
 #!/usr/bin/awk -f
-# Turns the benchmark's figures (tab-separated: figure, program, value) into the one table:
-# each figure for keldomar, the peers (dialog and whiptail, or the reference command for
-# doscmd's figures), their ratio, the target and whether it is met.
-BEGIN { FS = "\t" }
-{ v[$1, $2] = $3 }
+# Turns the benchmark's round figures (tab-separated: figure, program, round, value) into
+# the one table: for each figure ours, the best peer, the floor, ours against each, and the
+# spread: every value is the median of the rounds' medians with their min and max beside it.
+#
+# usage: bench_table.awk [-v baseline=EARLIER_FIGURES] FIGURES
+# With a baseline, the copy rows on tmpfs and the disk are also held against that run.
+BEGIN {
+  FS = "\t"
+  if (baseline != "") {
+    while ((getline line < baseline) > 0) {
+      split(line, f, "\t")
+      if (f[1] != "note" && f[1] != "load") base[f[1], f[2]] = base[f[1], f[2]] " " f[4]
+    }
+  }
+}
+$1 == "note" { notes[++note_count] = $2; next }
+$1 == "load" { loads[++load_count] = $2; next }
+{ values[$1, $2] = values[$1, $2] " " $4 }
 
-function fmt(x) {
+# Sorted values of a space-separated list into `out`; their number.
+function sorted(list, out,    n, i, j, t) {
+  n = split(list, out, " ")
+  for (i = 2; i <= n; i++) {
+    t = out[i] + 0
+    for (j = i - 1; j >= 1 && out[j] + 0 > t; j--) out[j + 1] = out[j]
+    out[j + 1] = t
+  }
+  return n
+}
+function median_of(list,    s, n) {
+  n = sorted(list, s)
+  if (n == 0) return ""
+  return n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
+}
+function median(fig, prog) { return median_of(values[fig, prog]) }
+function rounds(fig, prog,    s) { return sorted(values[fig, prog], s) }
+function num(x) {
   if (x == "") return "-"
-  if (x == int(x)) return sprintf("%d", x)
-  return sprintf("%.3f", x)
+  if (x == int(x) && (x < 0 ? -x : x) < 1e7) return sprintf("%d", x)
+  if (x >= 100 || x <= -100) return sprintf("%.0f", x)
+  if (x >= 10 || x <= -10) return sprintf("%.1f", x)
+  return sprintf("%.3g", x)
 }
-function ratio(a, b) { return (b > 0) ? sprintf("%.2f", a / b) : "-" }
+# "median [min-max]" of one program's rounds, or of a constant.
+function cell(fig, prog,    s, n) {
+  if (prog ~ /^=/) return substr(prog, 2)
+  n = sorted(values[fig, prog], s)
+  if (n == 0) return "-"
+  if (n == 1 || s[1] == s[n]) return num(median(fig, prog))
+  return num(median(fig, prog)) " [" num(s[1]) "-" num(s[n]) "]"
+}
+function value(fig, prog) { return prog ~ /^=/ ? substr(prog, 2) + 0 : median(fig, prog) }
+# The program of `list` (space-separated) with the lowest median; "" when none has one.
+function best(fig, list,    names, n, i, m, found, lowest) {
+  n = split(list, names, " ")
+  found = ""
+  for (i = 1; i <= n; i++) {
+    if (names[i] ~ /^=/) return names[i]
+    m = median(fig, names[i])
+    if (m != "" && (found == "" || m + 0 < lowest)) { found = names[i]; lowest = m + 0 }
+  }
+  return found
+}
+function ratio(a, b) { return (a != "" && b != "" && b + 0 > 0) ? sprintf("%.2f", a / b) : "-" }
 function yes(ok) { return ok ? "yes" : "NO" }
-function row(label, k, d, w, r, target, met) {
-  printf "%-38s %10s %10s %10s %7s  %-26s %s\n", label, fmt(k), fmt(d), fmt(w), r, target, met
+
+# One row. ffig/floors: where the floor comes from (figure and candidate programs, or "=N").
+# kind of target: "" none, "le N" ours <= N, "floor N" ours <= N x floor, "peer N" ours <=
+# N x the best peer, "both N" ours <= N x floor and <= the best peer, "base N" ours <= N x
+# the baseline's median.
+function row(label, fig, ours, peers, ffig, floors, target, kind, limit,
+             o, p, pn, f, fn, b, ok, met) {
+  o = median(fig, ours)
+  pn = best(fig, peers)
+  p = pn == "" ? "" : value(fig, pn)
+  fn = floors == "" ? "" : best(ffig, floors)
+  f = fn == "" ? "" : value(ffig, fn)
+  if (kind == "le") {
+    ok = o <= limit
+  } else if (kind == "floor") {
+    ok = f != "" && o <= limit * f
+  } else if (kind == "peer") {
+    ok = p != "" && o <= limit * p
+  } else if (kind == "both") {
+    ok = f != "" && p != "" && o <= limit * f && o <= p
+  } else if (kind == "base") {
+    b = median_of(base[fig, ours])
+    target = b == "" ? "(no baseline)" : target " " num(b)
+    ok = b != "" && o <= limit * b
+    if (b == "") kind = ""
+  }
+  met = (o == "" || kind == "") ? "-" : yes(ok)
+  printf "%-40s %3s %-22s %-22s %-9s %-22s %-10s %6s %6s %4s  %-24s %s\n", label,
+         rounds(fig, ours), cell(fig, ours), cell(fig, pn), pn == "" ? "-" : pn,
+         cell(ffig, fn), fn == "" ? "-" : (fn ~ /^=/ || ffig != fig ? "least" : fn), ratio(o, p),
+         ratio(o, f), (o == "" || p == "") ? "-" : yes(o <= p), target, met
 }
-function menu_row(label, f, r, target, met) {
-  row(label, v[f, "keldomar"], v[f, "dialog"], v[f, "whiptail"], r, target, met)
-}
-function move_rows(way, Way,    k, d, least) {
-  k = v[way "_bytes", "keldomar"]; d = v[way "_bytes", "dialog"]
-  least = v[way "_least_bytes", "keldomar"]
-  menu_row(Way " move: bytes", way "_bytes", ratio(k, d),
-           "<= dialog, <= 2x least " fmt(least), yes(k <= d && k <= 2 * least))
-  row(Way " move: bytes / least", k / least, d / least, v[way "_bytes", "whiptail"] / least,
-      "-", "<= 2", yes(k <= 2 * least))
-  menu_row(Way " move: write calls", way "_writes", "-", "1", yes(v[way "_writes", "keldomar"] == 1))
-  menu_row(Way " move: terminal reads", way "_reads", "-", "(info)", "-")
-  menu_row(Way " move: key to settled, ms", way "_ms",
-           ratio(v[way "_ms", "keldomar"], v[way "_ms", "dialog"]), "(info)", "-")
-}
-function list_rows(n,    k, r) {
-  k = v["list" n "_ms", "keldomar"]; r = v["list" n "_ms", "ref"]
-  row("DIR *.MAP /W, " n " files, ms", k, r, "", ratio(k, r), "<= 1.5x ls|grep", yes(k <= 1.5 * r))
-  row("  time per file, us", k * 1000 / n, r * 1000 / n, "", ratio(k, r), "(info)", "-")
-}
+function heading(text) { printf "%s\n", text }
 
 END {
-  printf "%-38s %10s %10s %10s %7s  %-26s %s\n", "figure", "keldomar", "dialog|ref", "whiptail",
-         "ratio", "target", "met?"
-  k = v["start_ms", "keldomar"]; d = v["start_ms", "dialog"]
-  menu_row("start-up to first frame, ms", "start_ms", ratio(k, d), "<= 0.5x dialog", yes(k <= 0.5 * d))
-  menu_row("  timed from the harness's fork, ms", "start_from_fork_ms",
-           ratio(v["start_from_fork_ms", "keldomar"], v["start_from_fork_ms", "dialog"]), "(info)", "-")
-  f = v["start_ms", "floor"]
-  row("  floor: that frame in one static write", f, "", "", ratio(f, d), "(least possible)", "-")
-  row("  start-up above the floor, ms", k - f, d - f, v["start_ms", "whiptail"] - f,
-      ratio(k - f, d - f), "(info)", "-")
-  menu_row("start-up: write calls", "start_writes", "-", "1", yes(v["start_writes", "keldomar"] == 1))
-  menu_row("start-up: bytes", "start_bytes", ratio(v["start_bytes", "keldomar"], v["start_bytes", "dialog"]),
-           "(info)", "-")
-  menu_row("start-up: terminal reads", "start_reads", "-", "(info)", "-")
-  move_rows("down", "Down")
-  move_rows("up", "Up")
-  menu_row("idle 3 s: CPU ticks", "idle_ticks", "-", "0", yes(v["idle_ticks", "keldomar"] == 0))
-  menu_row("idle 3 s: wake-ups (voluntary cs)", "idle_wakeups", "-", "0",
-           yes(v["idle_wakeups", "keldomar"] == 0))
-  menu_row("idle 3 s: bytes written", "idle_bytes", "-", "0", yes(v["idle_bytes", "keldomar"] == 0))
-  k = v["peak_rss_kib", "keldomar"]; d = v["peak_rss_kib", "dialog"]
-  menu_row("peak resident memory, KiB", "peak_rss_kib", ratio(k, d), "< dialog", yes(k < d))
-  k = v["copy_ms", "keldomar"]; r = v["copy_ms", "ref"]
-  row("copy 1 MiB: doscmd | sh -c cp, ms", k, r, "", ratio(k, r), "<= 1.2x sh -c cp", yes(k <= 1.2 * r))
-  list_rows(100)
-  list_rows(10000)
-  list_rows(100000)
-  k = v["list100000_ms", "keldomar"] / v["list10000_ms", "keldomar"] / 10
-  r = v["list100000_ms", "ref"] / v["list10000_ms", "ref"] / 10
-  row("  per file 100000 / per file 10000", k, r, "", "-", "<= 1.5 (linear)", yes(k <= 1.5))
-  printf "\nMedians of each figure. Start-up is timed from the program's exec; the harness's\n"
-  printf "fork before it costs every program the same and is in the row below it. The floor is\n"
-  printf "a static program that writes keldomar's first frame in one call, started the same\n"
-  printf "way. Write calls are the kernel's count (/proc/PID/io syscw); terminal reads are the\n"
-  printf "harness's. Least bytes: two cursor moves, two colours and the two rows' visible text.\n"
-  printf "In doscmd rows the dialog|ref column is the reference command: sh -c 'cp A B', and\n"
-  printf "sh -c \"ls | grep -i '\\.map$'\". Ticks are 1/%d s.\n", v["ticks_per_second", "all"]
+  printf "%-40s %3s %-22s %-22s %-9s %-22s %-10s %6s %6s %4s  %-24s %s\n", "figure", "n",
+         "ours [min-max]", "best peer [min-max]", "peer", "floor [min-max]", "floor is",
+         "/peer", "/floor", "<=pr", "target", "met?"
+  m = "dialog whiptail"
+  heading("menus: keldomar against dialog and whiptail")
+  row("start-up to first frame, ms", "start_ms", "keldomar", m, "start_ms", "floor_cxx",
+      "<= 1.3x static C++ floor", "floor", 1.3)
+  row("start-up to first frame, ms", "start_ms", "keldomar", m, "start_ms", "floor_c",
+      "(beside the C floor)", "", 0)
+  row("  timed from the harness's fork, ms", "start_from_fork_ms", "keldomar", m,
+      "start_from_fork_ms", "floor_c", "(info)", "", 0)
+  row("start-up: system calls to first frame", "start_calls", "keldomar", m, "start_calls",
+      "floor_c", "<= 40", "le", 40)
+  row("start-up: write calls", "start_writes", "keldomar", m, "start_writes", "floor_c",
+      "1", "le", 1)
+  row("start-up: bytes", "start_bytes", "keldomar", m, "", "", "(info)", "", 0)
+  row("Down move: bytes", "down_bytes", "keldomar", m, "down_least_bytes", "keldomar",
+      "<= 80", "le", 80)
+  row("Up move: bytes", "up_bytes", "keldomar", m, "up_least_bytes", "keldomar", "<= 80",
+      "le", 80)
+  row("move: system calls", "move_calls", "keldomar", m, "move_calls", "=2", "<= 4", "le", 4)
+  row("Down move: write calls", "down_writes", "keldomar", m, "down_writes", "=1", "1", "le", 1)
+  row("Up move: write calls", "up_writes", "keldomar", m, "up_writes", "=1", "1", "le", 1)
+  row("Down move: key to settled, ms", "down_ms", "keldomar", m, "", "", "(info)", "", 0)
+  row("Up move: key to settled, ms", "up_ms", "keldomar", m, "", "", "(info)", "", 0)
+  row("idle 3 s: CPU ticks", "idle_ticks", "keldomar", m, "idle_ticks", "=0", "0", "le", 0)
+  row("idle 3 s: wake-ups", "idle_wakeups", "keldomar", m, "idle_wakeups", "=0", "0", "le", 0)
+  row("idle 3 s: bytes written", "idle_bytes", "keldomar", m, "idle_bytes", "=0", "0", "le", 0)
+  row("peak resident set (RSS), KiB", "peak_rss_kib", "keldomar", m, "peak_rss_kib",
+      "floor_c", "< best peer", "peer", 1)
+  row("proportional set (PSS), KiB", "pss_kib", "keldomar", m, "pss_kib", "floor_c",
+      "< best peer", "peer", 1)
+
+  heading("copy: doscmd /C copy A B against cp A B, ms")
+  split("tmpfs disk btrfs", places, " ")
+  split("1M 64M 1G", sizes, " ")
+  for (i = 1; i <= 3; i++) {
+    for (j = 1; j <= 3; j++) {
+      fig = "copy_" places[i] "_" sizes[j]
+      if (places[i] == "btrfs") {
+        row("copy " sizes[j] " on " places[i], fig, "doscmd", "cp", fig, "floor_rw floor_best",
+            "<= 1.5x cp", "peer", 1.5)
+      } else {
+        row("copy " sizes[j] " on " places[i], fig, "doscmd", "cp", fig, "floor_rw floor_best",
+            "<= 1.1x before:", "base", 1.1)
+      }
+    }
+  }
+
+  heading("listing: DIR *.MAP /W against ls -f | grep -i '\\.map$', ms")
+  row("DIR, 100 files", "dir_100", "doscmd", "ls", "dir_100", "loop", "(info)", "", 0)
+  row("DIR, 10k files", "dir_10000", "doscmd", "ls", "dir_10000", "loop", "(info)", "", 0)
+  row("DIR, 100k files", "dir_100000", "doscmd", "ls", "dir_100000", "loop", "(info)", "", 0)
+  row("DIR, 1M files", "dir_1000000", "doscmd", "ls", "dir_1000000", "loop",
+      "<= 1.2x loop, <= ls", "both", 1.2)
+  row("DIR, 10k maps, 12-char names", "dir_long12", "doscmd", "ls", "dir_long12", "loop",
+      "<= 2x loop", "floor", 2)
+  row("DIR, 10k maps, 100-char names", "dir_long100", "doscmd", "ls", "dir_long100", "loop",
+      "<= 2x loop", "floor", 2)
+  row("DIR, 10k maps, 250-char names", "dir_long250", "doscmd", "ls", "dir_long250", "loop",
+      "<= 2x loop", "floor", 2)
+
+  print ""
+  print "Each value is the median of the rounds' medians, [min-max] of those medians beside it;"
+  print "n is the number of rounds. A menu round is one session (start-ups: one each; moves: the"
+  print "median of 50 each way); a copy or listing round is the median of several runs, the"
+  print "programs taking turns run by run. The best peer is the one of dialog and whiptail with"
+  print "the lower median. Start-up is timed from the program's exec. Floors: a static C++ and a"
+  print "static C program (no C++ runtime) writing keldomar's first frame in one call; for a move"
+  print "the least bytes (two cursor moves, two colours, the two rows' text) and the least calls"
+  print "(one read, one write); for memory the static C floor; for copy the faster of two static"
+  print "programs doing the same durable copy (temporary, data, fsync, rename) by read/write or"
+  print "by clone/copy_file_range; for DIR a static C loop (one pass, a stat per match, sort by"
+  print "folded name, columns). System calls are counted under ptrace in separate sessions (10"
+  print "moves each way); write calls are the kernel's count (/proc/PID/io syscw). cp is started"
+  print "directly, one process, and does not fsync; the ls peer needs a shell for its pipe."
+  print "/peer and /floor are ours divided by each; <=pr says whether ours is at most the peer."
+  for (i = 1; i <= note_count; i++) print "note: " notes[i]
+  for (i = 1; i <= load_count; i++) print "load average (1, 5, 15 min): " loads[i]
 }

@@ -1,9 +1,12 @@
-// Measures keldomar and the peer menus side by side, interleaved run by run so that a noisy
-// machine weighs on all of them alike, and prints each figure's median as tab-separated
-// lines: figure, program, value. scripts/bench.sh turns them into the table.
+// Measures keldomar, the peer menus and the floors side by side, interleaved session by
+// session so that a noisy machine weighs on all of them alike. Every session is a round;
+// each figure's value for a round is that session's median (of its moves, say), printed as
+// tab-separated lines: figure, program, round, value. scripts/bench.sh turns them into the
+// table with their spread.
 //
-// usage: menu_bench KELDOMAR [full runs, default 3] [start-ups in all, default 12]
-//                   [FRAME_FLOOR, the floor program: start-ups measured against it too]
+// usage: menu_bench BENCH_DIR KELDOMAR [full runs, default 5] [start-ups in all, default 25]
+//                   [counted runs, default 3]
+// BENCH_DIR holds the floor programs and the system call counter.
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +24,8 @@
 namespace keldomar::bench {
 namespace {
 
+namespace fs = std::filesystem;
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -28,55 +33,53 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-class Figures {
- public:
-  void Add(const std::string& figure, const std::string& program, double value) {
-    values_[{figure, program}].push_back(value);
-  }
-  void PrintMedians() const {
-    for (const auto& [key, values] : values_) {
-      std::printf("%s\t%s\t%.3f\n", key.first.c_str(), key.second.c_str(), Median(values));
-    }
-  }
-
- private:
-  std::map<std::pair<std::string, std::string>, std::vector<double>> values_;
-};
-
-void AddBurst(Figures& figures, const std::string& what, const std::string& program,
-              const Burst& burst) {
-  figures.Add(what + "_ms", program, burst.ms);
-  figures.Add(what + "_bytes", program, static_cast<double>(burst.bytes));
-  figures.Add(what + "_writes", program, static_cast<double>(burst.writes));
-  figures.Add(what + "_reads", program, static_cast<double>(burst.reads));
+void Print(const std::string& figure, const std::string& program, int round, double value) {
+  std::printf("%s\t%s\t%d\t%.3f\n", figure.c_str(), program.c_str(), round, value);
 }
 
-void AddSession(Figures& figures, const std::string& program, const SessionFigures& session) {
-  AddBurst(figures, "start", program, session.start);
-  figures.Add("start_from_fork_ms", program, session.start_from_fork_ms);
+// One session's figures, each the median of its moves where it has several.
+void PrintSession(const std::string& program, int round, const SessionFigures& session,
+                  bool memory) {
+  Print("start_ms", program, round, session.start.ms);
+  Print("start_from_fork_ms", program, round, session.start_from_fork_ms);
+  Print("start_bytes", program, round, static_cast<double>(session.start.bytes));
+  Print("start_writes", program, round, static_cast<double>(session.start.writes));
+  if (memory) {
+    Print("peak_rss_kib", program, round, static_cast<double>(session.peak_rss_kib));
+    Print("pss_kib", program, round, static_cast<double>(session.pss_kib));
+  }
   if (session.moves.empty()) return;
+  std::map<std::string, std::vector<double>> moves;
   for (const Move& move : session.moves) {
-    const std::string what = move.down ? "down" : "up";
-    AddBurst(figures, what, program, move.burst);
-    figures.Add(what + "_least_bytes", program,
-                static_cast<double>(LeastMoveBytes(move.from, move.to)));
+    const std::string way = move.down ? "down" : "up";
+    moves[way + "_ms"].push_back(move.burst.ms);
+    moves[way + "_bytes"].push_back(static_cast<double>(move.burst.bytes));
+    moves[way + "_writes"].push_back(static_cast<double>(move.burst.writes));
+    moves[way + "_least_bytes"].push_back(static_cast<double>(LeastMoveBytes(move.from, move.to)));
   }
-  figures.Add("idle_ticks", program, static_cast<double>(session.idle.ticks));
-  figures.Add("idle_wakeups", program, static_cast<double>(session.idle.wakeups));
-  figures.Add("idle_involuntary", program, static_cast<double>(session.idle.involuntary));
-  figures.Add("idle_bytes", program, static_cast<double>(session.idle_bytes));
-  figures.Add("peak_rss_kib", program, static_cast<double>(session.peak_rss_kib));
+  for (const auto& [figure, values] : moves) Print(figure, program, round, Median(values));
+  Print("idle_ticks", program, round, static_cast<double>(session.idle.ticks));
+  Print("idle_wakeups", program, round, static_cast<double>(session.idle.wakeups));
+  Print("idle_bytes", program, round, static_cast<double>(session.idle_bytes));
 }
 
-// The floor program, showing the frame that `keldomar` showed at its first start.
-MenuProgram FloorProgram(const std::string& floor_bin, const std::string& frame_file) {
-  return {"floor", {floor_bin, frame_file}, "frame_floor"};
+void PrintCounted(const std::string& program, int round, const SessionFigures& session) {
+  Print("start_calls", program, round, static_cast<double>(session.start.calls));
+  if (session.moves.empty()) return;
+  std::vector<double> calls;
+  for (const Move& move : session.moves) calls.push_back(static_cast<double>(move.burst.calls));
+  Print("move_calls", program, round, Median(calls));
 }
 
-int Run(const std::string& keldomar, const std::string& floor_bin, int full_runs, int start_runs) {
+bool IsFloor(const MenuProgram& program) {
+  return program.name.starts_with("floor");
+}
+
+int Run(const fs::path& bench_dir, const std::string& keldomar, int full_runs, int start_runs,
+        int counted_runs) {
   const tests::GameFolder folder;
   std::vector<MenuProgram> programs = MenuPrograms(keldomar);
-  // A first round that is not counted: caches filled, and keldomar's frame for the floor.
+  // A first round that is not counted: caches filled, and keldomar's frame for the floors.
   std::string frame;
   for (const MenuProgram& program : programs) {
     SessionPlan plan;
@@ -88,28 +91,47 @@ int Run(const std::string& keldomar, const std::string& floor_bin, int full_runs
     }
     if (program.name == "keldomar") frame = session.start_output;
   }
-  if (!floor_bin.empty()) {
-    folder.Write("FRAME.BIN", frame);
-    programs.push_back(FloorProgram(floor_bin, folder.PathOf("FRAME.BIN")));
-  }
-  Figures figures;
+  folder.Write("FRAME.BIN", frame);
+  const std::string frame_file = folder.PathOf("FRAME.BIN");
+  programs.push_back(
+      {"floor_cxx", {(bench_dir / "frame_floor").string(), frame_file}, "frame_floor"});
+  programs.push_back(
+      {"floor_c", {(bench_dir / "frame_floor_c").string(), frame_file}, "frame_floor_c"});
+
   for (int run = 0; run < std::max(full_runs, start_runs); ++run) {
     for (const MenuProgram& program : programs) {
       SessionPlan plan;
-      // The floor only shows a frame; it takes no keys.
-      plan.start_only = run >= full_runs || program.name == "floor";
+      // The floors only show a frame; they take no keys.
+      plan.start_only = run >= full_runs || IsFloor(program);
       const SessionFigures session = MeasureSession(program, folder.path(), plan);
       if (!session.ok) {
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), session.error.c_str());
         return 1;
       }
-      AddSession(figures, program.name, session);
+      PrintSession(program.name, run + 1, session, !plan.start_only || IsFloor(program));
     }
+    std::fflush(stdout);
     std::fprintf(stderr, ".");
   }
+  for (int run = 0; run < counted_runs; ++run) {
+    for (const MenuProgram& program : programs) {
+      SessionPlan plan;
+      plan.start_only = IsFloor(program);
+      plan.moves_each_way = 10;
+      plan.idle = std::chrono::milliseconds{0};
+      plan.syscall_counter = (bench_dir / "syscall_count").string();
+      plan.count_file = folder.PathOf("CALLS.BIN");
+      const SessionFigures session = MeasureSession(program, folder.path(), plan);
+      if (!session.ok) {
+        std::fprintf(stderr, "%s, counted: %s\n", program.name.c_str(), session.error.c_str());
+        return 1;
+      }
+      PrintCounted(program.name, run + 1, session);
+    }
+    std::fprintf(stderr, "+");
+  }
   std::fprintf(stderr, "\n");
-  figures.Add("ticks_per_second", "all", static_cast<double>(TicksPerSecond()));
-  figures.PrintMedians();
+  Print("ticks_per_second", "all", 1, static_cast<double>(TicksPerSecond()));
   return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() ? 1 : 0;
 }
 
@@ -119,15 +141,17 @@ int Run(const std::string& keldomar, const std::string& floor_bin, int full_runs
 int main(int argc, char** argv) {
   // The harness reports its own troubles as test failures; they need an initialised library.
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s KELDOMAR [full runs] [start-ups in all] [FRAME_FLOOR]\n",
+  if (argc < 3) {
+    std::fprintf(stderr,
+                 "usage: %s BENCH_DIR KELDOMAR [full runs] [start-ups in all] [counted runs]\n",
                  argv[0]);
     return 2;
   }
-  const int full_runs = argc > 2 ? std::atoi(argv[2]) : 3;
-  const int start_runs = argc > 3 ? std::atoi(argv[3]) : 12;
+  const int full_runs = argc > 3 ? std::atoi(argv[3]) : 5;
+  const int start_runs = argc > 4 ? std::atoi(argv[4]) : 25;
+  const int counted_runs = argc > 5 ? std::atoi(argv[5]) : 3;
   // The programs start in the game folder, so a relative path would name nothing there.
-  const std::string floor = argc > 4 ? std::filesystem::absolute(argv[4]).string() : "";
-  return keldomar::bench::Run(std::filesystem::absolute(argv[1]).string(), floor,
-                              std::max(0, full_runs), std::max(1, start_runs));
+  return keldomar::bench::Run(std::filesystem::absolute(argv[1]),
+                              std::filesystem::absolute(argv[2]).string(), std::max(0, full_runs),
+                              std::max(1, start_runs), std::max(0, counted_runs));
 }

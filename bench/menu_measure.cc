@@ -1,5 +1,9 @@
 #include "menu_measure.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -95,19 +99,31 @@ Clock::time_point Settle(PtySession& session, Clock::time_point last,
   }
 }
 
-pid_t FindProgram(const MenuProgram& program) {
+pid_t FindProgram(const std::string& comm) {
   const auto end = Clock::now() + kFindDeadline;
-  pid_t pid = FindChild(program.comm);
+  pid_t pid = FindChild(comm);
   // The name is set a moment after the start is seen; look again briefly.
-  while (pid < 0 && Clock::now() < end) pid = FindChild(program.comm);
+  while (pid < 0 && Clock::now() < end) pid = FindChild(comm);
   return pid;
+}
+
+// The system call counter's count so far; 0 when there is no counter.
+std::uint64_t ReadCount(const std::string& count_file) {
+  if (count_file.empty()) return 0;
+  std::uint64_t count = 0;
+  const int fd = open(count_file.c_str(), O_RDONLY);
+  if (fd < 0) return 0;
+  if (pread(fd, &count, sizeof count, 0) != static_cast<ssize_t>(sizeof count)) count = 0;
+  close(fd);
+  return count;
 }
 
 // Sends one key and measures the burst it causes, until the highlight stands on `want` and
 // the screen is quiet.
 std::optional<Burst> MeasureKey(PtySession& session, pid_t pid, std::string_view key, int want,
-                                std::chrono::milliseconds quiet) {
+                                const SessionPlan& plan) {
   const IoCounts before = ReadIo(pid);
+  const std::uint64_t calls_before = ReadCount(plan.count_file);
   const std::size_t bytes_before = session.output().size();
   session.Mark();
   const Clock::time_point sent = Clock::now();
@@ -115,19 +131,25 @@ std::optional<Burst> MeasureKey(PtySession& session, pid_t pid, std::string_view
   if (!session.WaitUntil([&] { return Highlighted(session) == want; }, kKeyDeadline)) {
     return std::nullopt;
   }
-  const Clock::time_point last = Settle(session, Clock::now(), quiet);
+  const Clock::time_point last = Settle(session, Clock::now(), plan.key_quiet);
   const IoCounts after = ReadIo(pid);
+  const std::uint64_t calls_after = ReadCount(plan.count_file);
   Burst burst;
   burst.ms = MsBetween(sent, last);
   burst.bytes = session.output().size() - bytes_before;
   burst.writes = after.write_calls - before.write_calls;
   burst.reads = session.reads_since_mark();
+  burst.calls = calls_after - calls_before;
   return burst;
 }
 
-tests::PtyOptions OptionsFor(const MenuProgram& program, const std::string& cwd) {
+tests::PtyOptions OptionsFor(const MenuProgram& program, const std::string& cwd,
+                             const SessionPlan& plan) {
   tests::PtyOptions options;
   options.argv = program.argv;
+  if (!plan.syscall_counter.empty()) {
+    options.argv.insert(options.argv.begin(), {plan.syscall_counter, plan.count_file});
+  }
   options.cwd = cwd;
   // The same terminal description and locale for every program: libvterm is xterm-like.
   options.set_env = {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
@@ -141,13 +163,17 @@ SessionFigures MeasureSession(const MenuProgram& program, const std::string& cwd
                               const SessionPlan& plan) {
   SessionFigures figures;
   const Clock::time_point started = Clock::now();
-  PtySession session(OptionsFor(program, cwd));
+  PtySession session(OptionsFor(program, cwd, plan));
   // The harness returns once the program's exec has begun (its error pipe closes then): what
   // came before was the harness's own fork.
   const Clock::time_point execed = Clock::now();
-  const pid_t pid = FindProgram(program);
+  // Under the counter the harness's child is the counter; its own figures are not used.
+  const std::string comm = plan.syscall_counter.empty()
+                               ? program.comm
+                               : std::filesystem::path(plan.syscall_counter).filename().string();
+  const pid_t pid = FindProgram(comm);
   if (pid < 0) {
-    figures.error = "cannot find the running " + program.comm;
+    figures.error = "cannot find the running " + comm;
     return figures;
   }
   if (!session.WaitUntil([&] { return AllItemsShown(session); }, kStartDeadline)) {
@@ -160,8 +186,11 @@ SessionFigures MeasureSession(const MenuProgram& program, const std::string& cwd
   figures.start.bytes = session.output().size();
   figures.start.writes = ReadIo(pid).write_calls;
   figures.start.reads = session.reads_since_mark();
+  figures.start.calls = ReadCount(plan.count_file);
   figures.start_output = session.output();
   if (plan.start_only) {
+    figures.peak_rss_kib = PeakRssKib(pid);
+    figures.pss_kib = ProportionalKib(pid);
     figures.ok = true;
     return figures;
   }
@@ -184,7 +213,7 @@ SessionFigures MeasureSession(const MenuProgram& program, const std::string& cwd
       for (int i = 0; i < kMovesPerSweep; ++i) {
         const int to = down ? item + 1 : item - 1;
         const std::optional<Burst> burst =
-            MeasureKey(session, pid, ArrowKey(session, down), to, plan.key_quiet);
+            MeasureKey(session, pid, ArrowKey(session, down), to, plan);
         if (!burst) {
           figures.error =
               "the highlight did not move to item " + std::to_string(to) + ":\n" + session.Dump();
@@ -196,6 +225,7 @@ SessionFigures MeasureSession(const MenuProgram& program, const std::string& cwd
     }
   }
   figures.peak_rss_kib = PeakRssKib(pid);
+  figures.pss_kib = ProportionalKib(pid);
   figures.ok = true;
   return figures;
 }

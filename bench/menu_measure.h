@@ -19,6 +19,7 @@ struct Burst {
   std::uint64_t bytes = 0;   // bytes the terminal received
   std::uint64_t writes = 0;  // the program's write calls
   std::uint64_t reads = 0;   // reads the terminal side needed
+  std::uint64_t calls = 0;   // system calls the program entered (counted sessions only)
 };
 
 struct Move {
@@ -38,6 +39,7 @@ struct SessionFigures {
   CpuCounts idle;                 // used during the idle wait
   std::uint64_t idle_bytes = 0;   // written during the idle wait
   std::uint64_t peak_rss_kib = 0;
+  std::uint64_t pss_kib = 0;  // proportional set size at the end: shared pages split
 };
 
 struct SessionPlan {
@@ -46,6 +48,10 @@ struct SessionPlan {
   std::chrono::milliseconds idle{3000};
   std::chrono::milliseconds start_quiet{200};  // silence that ends the start-up burst
   std::chrono::milliseconds key_quiet{60};     // silence that ends a key's burst
+  // When set, the program runs under this system call counter (syscall_count) and every
+  // burst carries its count; the counter slows the program, so its times mean nothing.
+  std::string syscall_counter;
+  std::string count_file;  // where the counter keeps the count
 };
 
 // Starts `program` in `cwd`, measures it as `plan` says, and kills it.

@@ -87,6 +87,10 @@ std::uint64_t PeakRssKib(pid_t pid) {
   return Field(ReadWhole("/proc/" + std::to_string(pid) + "/status"), "VmHWM");
 }
 
+std::uint64_t ProportionalKib(pid_t pid) {
+  return Field(ReadWhole("/proc/" + std::to_string(pid) + "/smaps_rollup"), "Pss");
+}
+
 long TicksPerSecond() {
   return sysconf(_SC_CLK_TCK);
 }

@@ -30,6 +30,9 @@ IoCounts ReadIo(pid_t pid);
 CpuCounts ReadCpu(pid_t pid);
 // Peak resident set (VmHWM) in KiB; 0 when unknown.
 std::uint64_t PeakRssKib(pid_t pid);
+// Proportional set size in KiB: each shared page divided among the processes that map it,
+// so a shared library costs a program its share rather than its whole size. 0 when unknown.
+std::uint64_t ProportionalKib(pid_t pid);
 
 // Clock ticks per second, for turning ticks into time.
 long TicksPerSecond();
