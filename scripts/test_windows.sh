@@ -3,7 +3,9 @@
 # runs the unit, action and Windows tests under Wine, then the end-to-end runs of
 # keldomar.exe under Wine in a pseudo-terminal (Wine's cmd.exe doing the commands). One
 # Wine prefix is made for the whole run, since Wine's first start takes about 10 s, and it
-# is removed at the end.
+# is removed at the end. Its server and system programs run from before the first test to
+# the end, so that no test starts them, races another start, or meets a server on its way
+# out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +22,9 @@ trap cleanup EXIT INT TERM
 echo "Making a Wine prefix for this run ..." >&2
 wineboot -i >/dev/null 2>&1
 wineserver -w  # the prefix is complete once its first server has ended
+# Without standard streams of ours: they would hold the pipes of this script's callers open.
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows

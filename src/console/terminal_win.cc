@@ -19,6 +19,10 @@ constexpr DWORD kRecordsPerRead = 64;
 constexpr DWORD kCloseGraceMs = 3000;
 // How often a pipe is looked at while a wait with a time limit runs.
 constexpr DWORD kPipePollMs = 10;
+// The system delivers a Ctrl-C to each process of the console on a thread of its own, so a
+// Ctrl-C that ended a command can reach us just after that command: one this soon after is
+// the command's. A Ctrl-C typed on purpose comes later; Ctrl-Break is always ours.
+constexpr ULONGLONG kCommandsCtrlCMs = 500;
 // Colour bits of a blank cell on the program's screen: light grey on black.
 constexpr WORD kBlankAttributes = VtCells::kDefaultAttributes;
 // A sequence that changes nothing visible where the console reads escape sequences, and
@@ -29,13 +33,19 @@ constexpr std::wstring_view kProbeSequence = L"\x1b[0m";
 // kept for the process's life, since the handler may run at any moment.
 std::atomic<bool> g_interrupt{false};
 std::atomic<bool> g_handed_over{false};
-HANDLE g_wake = nullptr;       // manual reset: a note below was left
-HANDLE g_terminate = nullptr;  // manual reset, stays set
-HANDLE g_restored = nullptr;   // manual reset: the console has been given back
+std::atomic<ULONGLONG> g_taken_back_at{0};  // GetTickCount64 when the last command ended; 0: none
+HANDLE g_wake = nullptr;                    // manual reset: a note below was left
+HANDLE g_terminate = nullptr;               // manual reset, stays set
+HANDLE g_restored = nullptr;                // manual reset: the console has been given back
 
 BOOL WINAPI OnConsoleControl(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
+      if (const ULONGLONG at = g_taken_back_at;
+          at != 0 && GetTickCount64() - at < kCommandsCtrlCMs) {
+        return TRUE;
+      }
+      [[fallthrough]];
     case CTRL_BREAK_EVENT:
       // While a command runs the key is the command's; otherwise it acts between
       // operations, never as the system's sudden end.
@@ -435,6 +445,7 @@ void WindowsTerminal::HandOver() {
 
 void WindowsTerminal::TakeBack() {
   EnterProgramModes();
+  g_taken_back_at = GetTickCount64();
   g_handed_over = false;
   g_interrupt = false;  // a Ctrl-C that reached us meanwhile was the command's
   if (cells_) LoadCellsFromConsole();

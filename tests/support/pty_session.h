@@ -20,7 +20,9 @@ struct VTermState;
 namespace keldomar::tests {
 
 using Deadline = std::chrono::milliseconds;
-inline constexpr Deadline kDefaultDeadline{5000};
+// Only bounds how long a failing wait takes: ample for a loaded two-core machine running
+// the sanitizer build.
+inline constexpr Deadline kDefaultDeadline{15000};
 
 // Colour numbers as a cell reports them: 0-255 are the terminal's indexed colours (ANSI
 // 0-7, bright 8-15); the others say the cell has no indexed colour.
@@ -70,6 +72,8 @@ class PtySession {
 
   // Reads output until `done` holds or the deadline passes; true when it holds. The
   // predicate is checked before each wait, so a condition already true returns at once.
+  // Once the program and all it left in its terminal session have ended, nothing more can
+  // come: the wait ends there.
   bool WaitUntil(const std::function<bool()>& done, Deadline deadline = kDefaultDeadline);
   // Waits until some row of the screen contains `text` (trailing blanks of `text` aside).
   bool WaitForText(std::string_view text, Deadline deadline = kDefaultDeadline);
@@ -113,6 +117,11 @@ class PtySession {
   // killed and -1 is returned.
   int WaitExit(Deadline deadline = kDefaultDeadline);
   bool exited() const { return exited_; }
+  // Waits until no process is left in the program's terminal session, reading output
+  // meanwhile: what the program started there may go on after it (a console host that
+  // puts the terminal back and draws its last cells once its client has ended). True when
+  // none is left; on timeout the test fails, naming those still there.
+  bool WaitSessionEnd(Deadline deadline = kDefaultDeadline);
 
   // The terminal's settings in `stty -g` style: as found before the program started, and
   // as they are now (after it ended: what it left behind). Equal when it restored them.

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "gtest/gtest.h"
 #include "support/pty_session.h"
@@ -140,6 +144,41 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
     if (!later) env.push_back(set[i].first + "=" + set[i].second);
   }
   return env;
+}
+
+// Processes (zombies aside) whose session is `session`, from /proc.
+std::vector<pid_t> SessionMembers(pid_t session) {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) {
+    ADD_FAILURE() << "opendir /proc: " << std::strerror(errno);
+    return found;
+  }
+  while (const dirent* entry = readdir(proc)) {
+    const std::string name = entry->d_name;
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in("/proc/" + name + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    // The command name, in parentheses, may hold anything: the fields follow its last ')'.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 1));
+    char state = 0;
+    long parent = 0, group = 0, its_session = 0;
+    if (!(fields >> state >> parent >> group >> its_session)) continue;
+    if (state != 'Z' && its_session == session) {
+      found.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+std::string CommandName(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
 }
 
 std::vector<char*> CStrings(std::vector<std::string>& strings) {
@@ -309,11 +348,11 @@ bool PtySession::ReadOnce() {
 }
 
 void PtySession::Pump() {
+  // Reads rather than polls: a read also takes in what the kernel still has on its way from
+  // the program's side, which a poll may not report yet.
   while (master_ >= 0 && !output_ended_) {
-    pollfd p{master_, POLLIN, 0};
-    int ready = poll(&p, 1, 0);
-    if (ready <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return;
-    if (!ReadOnce()) return;
+    const std::size_t before = output_.size();
+    if (!ReadOnce() || output_.size() == before) return;
   }
 }
 
@@ -336,19 +375,23 @@ bool PtySession::WaitUntil(const std::function<bool()>& done, Deadline deadline)
   for (;;) {
     Pump();
     if (done()) return true;
-    if (exited_ || output_ended_ || Clock::now() >= end) return false;
+    if (output_ended_ || Clock::now() >= end) return false;
+    // After the program, what it left in its session may still write (a console host
+    // drawing its client's last cells); once nothing is left, nothing more can come.
+    if (exited_ && SessionMembers(pid_).empty()) {
+      Pump();
+      return done();
+    }
     pollfd fds[2] = {{master_, POLLIN, 0}, {WaitFd(), POLLIN, 0}};
-    // Without a pidfd the program's end is noticed by looking every few milliseconds.
-    int timeout = pidfd_ >= 0 ? RemainingMs(end) : std::min(RemainingMs(end), 20);
+    // Without a pidfd (or once only strangers are left) ends are noticed by looking every
+    // few milliseconds.
+    int timeout = pidfd_ >= 0 && !exited_ ? RemainingMs(end) : std::min(RemainingMs(end), 20);
     int ready = poll(fds, 2, timeout);
     if (ready == -1 && errno != EINTR) {
       ADD_FAILURE() << "poll: " << std::strerror(errno);
       return false;
     }
-    if (ReapIfExited()) {
-      Pump();
-      return done();
-    }
+    ReapIfExited();
   }
 }
 
@@ -523,6 +566,47 @@ int PtySession::WaitExit(Deadline deadline) {
   }
   Pump();
   return exit_code_;
+}
+
+bool PtySession::WaitSessionEnd(Deadline deadline) {
+  constexpr int kLookAgainMs = 100;  // for processes the session gains meanwhile
+  const auto end = Clock::now() + deadline;
+  for (;;) {
+    ReapIfExited();
+    const std::vector<pid_t> left = SessionMembers(pid_);
+    if (left.empty()) {
+      Pump();
+      return true;
+    }
+    if (Clock::now() >= end) {
+      std::string names;
+      for (pid_t pid : left) names += " " + std::to_string(pid) + " (" + CommandName(pid) + ")";
+      ADD_FAILURE() << "still running in the terminal's session after " << deadline.count()
+                    << " ms:" << names << "\n"
+                    << Dump();
+      return false;
+    }
+    // Each one's end wakes the wait; where a process cannot be watched, the list is looked
+    // at again every few milliseconds.
+    std::vector<pollfd> fds{{output_ended_ ? -1 : master_, POLLIN, 0}};
+    std::vector<int> opened;
+    bool all_watched = true;
+    for (pid_t pid : left) {
+      int fd = WaitFd();
+      if (pid != pid_) {
+        fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        if (fd >= 0) opened.push_back(fd);
+      }
+      if (fd < 0) all_watched = false;
+      fds.push_back({fd, POLLIN, 0});
+    }
+    const int timeout = std::min(RemainingMs(end), all_watched ? kLookAgainMs : 10);
+    if (poll(fds.data(), fds.size(), timeout) > 0 &&
+        (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      Pump();
+    }
+    for (int fd : opened) close(fd);
+  }
 }
 
 std::string PtySession::Describe(const termios& t) {

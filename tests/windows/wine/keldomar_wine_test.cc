@@ -116,6 +116,15 @@ int Highlighted(const PtySession& session) {
   return highlighted;
 }
 
+// Waits for Wine's run to end: the program, and after it the console host, which puts the
+// terminal's settings back and draws what is left on the screen once its client has ended.
+// Returns the program's exit code.
+int WaitWineExit(PtySession& session) {
+  const int code = session.WaitExit(kWineStart);
+  EXPECT_TRUE(session.WaitSessionEnd(kWineStart));
+  return code;
+}
+
 void ExitThroughTheMenu(PtySession& session) {
   for (int i = 1; i < kMenuItems; ++i) session.Type(kDown);
   session.Type(kEnter);
@@ -126,7 +135,17 @@ void ExitThroughTheMenu(PtySession& session) {
 TEST_F(WineGame, FrameShowsTheBoxCharactersInTheirColours) {
   PtySession session(Keldomar());
   ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
-  ASSERT_TRUE(session.WaitForText("EXIT")) << session.Dump();
+  // The console host draws the frame in more than one write: the checks below start once
+  // the last of it is there.
+  const auto drawn = [&] {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      if (row != 3 && session.RowText(row) != ExpectedMenuRow(row)) return false;
+    }
+    return session.RowText(3).find("KELDOMAR") != std::string::npos &&
+           ShowsDosColour(session.Cell(3, 30), 4) && ShowsDosColour(session.Cell(2, 32), 2) &&
+           Highlighted(session) == 1;
+  };
+  EXPECT_TRUE(session.WaitUntil(drawn)) << session.Dump();
   EXPECT_EQ(session.Cell(1, 1).code, BoxChar(201));
   EXPECT_EQ(session.Cell(1, 2).code, BoxChar(205));
   EXPECT_EQ(session.Cell(1, 77).code, BoxChar(187));
@@ -212,7 +231,7 @@ TEST_F(WineGame, ItemFourWritesRunitAndCmdRunsItWithLineSixTail) {
     EXPECT_TRUE(ArtIsPatched(false));
   }
   PtySession runit(Wine({std::string(kWineCmd), "/C", "runit"}));
-  EXPECT_EQ(runit.WaitExit(kWineStart), 0) << runit.Dump();
+  EXPECT_EQ(WaitWineExit(runit), 0) << runit.Dump();
   EXPECT_TRUE(ArtIsPatched(true));
   EXPECT_EQ(GameRuns(), std::vector<std::string>{"[-map] [e1l1.map] [/xgungame.con]"});
 }
@@ -258,7 +277,7 @@ TEST_F(WineGame, YesAtTheExitQuestionEndsWithTheConsoleRestored) {
                            state + " & " + WindowsPath(WINDOWS_KELDOMAR) + " & " + state}));
   ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
   ExitThroughTheMenu(session);
-  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+  EXPECT_EQ(WaitWineExit(session), 0) << session.Dump();
   std::vector<std::string> states;
   for (int row = 1; row <= kScreenRows; ++row) {
     const std::string text = session.RowText(row);
@@ -280,7 +299,7 @@ TEST_F(WineGame, CtrlCAtTheMenuBreaksAndEndsCleanly) {
   ASSERT_TRUE(session.WaitForText("*Break*")) << session.Dump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
   session.Type("x");
-  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+  EXPECT_EQ(WaitWineExit(session), 0) << session.Dump();
   EXPECT_EQ(GameRuns(), std::vector<std::string>{});
 }
 
@@ -293,7 +312,7 @@ TEST_F(WineGame, ConsoleControlEventBreaksAndEndsCleanly) {
   ASSERT_TRUE(session.WaitForText("*Break*", kWineStart)) << session.Dump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
   session.Type("x");
-  EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+  EXPECT_EQ(WaitWineExit(session), 0) << session.Dump();
 }
 
 TEST_F(WineGame, CtrlCDuringACommandIsTheCommandsOwn) {
@@ -324,7 +343,7 @@ TEST_F(WineGame, MissingComspecIsAFatalErrorAndRunsNothing) {
       << session.Dump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
   session.Type("x");
-  EXPECT_EQ(session.WaitExit(kWineStart), 1) << session.Dump();  // after a fatal report
+  EXPECT_EQ(WaitWineExit(session), 1) << session.Dump();  // after a fatal report
   EXPECT_TRUE(ArtIsPatched(false));
 }
 
@@ -336,7 +355,7 @@ TEST_F(WineGame, ConsoleTooSmallGetsAClearMessageAndAnEnd) {
   EXPECT_TRUE(session.WaitForText(
       "keldomar needs a terminal of at least 80 x 24; this one is 79 x 24", kWineStart))
       << session.Dump();
-  EXPECT_EQ(session.WaitExit(kWineStart), 2) << session.Dump();  // refused to start
+  EXPECT_EQ(WaitWineExit(session), 2) << session.Dump();  // refused to start
 }
 
 }  // namespace
