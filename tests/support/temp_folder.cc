@@ -40,11 +40,15 @@ TempFolder::TempFolder(std::string_view prefix) : path_(MakeUniqueFolder(prefix)
 TempFolder::~TempFolder() {
   std::error_code ignored;
   if (previous_current_) fs::current_path(*previous_current_, ignored);
-  // A test may have taken away the write permission that removing the entries needs.
+  // A test may have taken away the write permission that removing the entries needs (on
+  // Windows a read-only file cannot be removed). Links are left alone: what they point to
+  // is not the test's.
   for (auto it = fs::recursive_directory_iterator(path_, ignored);
        !ignored && it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    if (it->is_symlink(ignored)) continue;
+    std::error_code not_changed;
+    fs::permissions(it->path(), fs::perms::owner_all,
+                    fs::perm_options::add | fs::perm_options::nofollow, not_changed);
   }
   ignored.clear();
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace keldomar {
 namespace {
 
@@ -48,26 +50,13 @@ TEST(WindowsInterpreter, StartFailuresAreNoMemoryOrCannotStart) {
 
 class WindowsRunner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    folder_ = fs::temp_directory_path() /
-              ("keldomar-runner-" + std::to_string(GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::current_path(old_, ignored);
-    fs::remove_all(folder_, ignored);
-  }
+  void SetUp() override { temp_.MakeCurrent(); }
   std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path old_;
-  fs::path folder_;
+  tests::TempFolder temp_{"keldomar-runner"};
+  const fs::path folder_ = temp_.path();
 };
 
 TEST_F(WindowsRunner, CmdRunsTheLineInTheCurrentFolderAndItsStatusIsNotExamined) {

@@ -11,6 +11,7 @@
 #include "console/output_file.h"
 #include "dosfs/replace_file.h"
 #include "dosfs/windows_error.h"
+#include "support/temp_folder.h"
 
 namespace dosfs {
 namespace {
@@ -38,21 +39,8 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 class ReplaceFileWin : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("keldomar-replace-" + std::to_string(GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder_, ignored)) {
-      SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    fs::remove_all(folder_, ignored);
-  }
-  fs::path folder_;
+  keldomar::tests::TempFolder temp_{"keldomar-replace"};
+  const fs::path folder_ = temp_.path();
 };
 
 TEST_F(ReplaceFileWin, CommitReplacesTheFileOfAnyCaseWholeAndLeavesNoTemporary) {
