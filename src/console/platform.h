@@ -2,6 +2,7 @@
 // The program's real terminal and command runner on the platform it was built for.
 
 #include <memory>
+#include <string_view>
 
 #include "console/command_runner.h"
 #include "console/terminal_port.h"
@@ -12,5 +13,9 @@ namespace keldomar {
 // back as it was found.
 std::unique_ptr<TerminalPort> MakeTerminal();
 std::unique_ptr<CommandRunner> MakeCommandRunner();
+
+// The "Environment:" part of --help: what this platform's build reads, and how it finds
+// its command interpreter. Ends in a line end.
+std::string_view EnvironmentHelp();
 
 }  // namespace keldomar

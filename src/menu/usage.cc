@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/platform.h"
 #include "version.h"
 
 namespace keldomar {
@@ -11,7 +12,7 @@ constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kShortHelpOption = "-h";
 constexpr std::string_view kVersionOption = "--version";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kHelpHead =
     "Usage: keldomar [--help | --version]\n"
     "\n"
     "A keyboard launcher for Duke3D with the KELDOMAR patch on an 80 x 25 DOS\n"
@@ -19,13 +20,9 @@ constexpr std::string_view kHelp =
     "RUNIT.BAT that repeats a patched launch, a backup of the art files, help.\n"
     "Start it from the game's folder: every file it names is in that folder.\n"
     "It needs a terminal of at least 80 x 24. Other arguments are ignored.\n"
-    "\n"
-    "Environment:\n"
-    "  COMSPEC  the interpreter for its command lines; when unset or empty,\n"
-    "           the doscmd beside keldomar, else the first doscmd on PATH\n"
-    "  PATH     where doscmd is looked for when it is not beside keldomar\n"
-    "  TERM     the terminal; \"dumb\" cannot show the DOS screen\n"
-    "  The commands it runs get LINES=25 and COLUMNS=80.\n"
+    "\n";
+
+constexpr std::string_view kHelpTail =
     "\n"
     "Exit status:\n"
     "  0  the player ended it: exit answered Y, Ctrl-Break (Ctrl-C), end of\n"
@@ -46,7 +43,7 @@ StartRequest ReadArguments(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-  return std::string(kHelp);
+  return std::string(kHelpHead) + std::string(EnvironmentHelp()) + std::string(kHelpTail);
 }
 
 std::string VersionLine() {

@@ -17,6 +17,7 @@
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
+#include "version.h"
 
 namespace keldomar::tests {
 namespace {
@@ -356,6 +357,23 @@ TEST_F(WineGame, ConsoleTooSmallGetsAClearMessageAndAnEnd) {
       "keldomar needs a terminal of at least 80 x 24; this one is 79 x 24", kWineStart))
       << session.Dump();
   EXPECT_EQ(WaitWineExit(session), 2) << session.Dump();  // refused to start
+}
+
+TEST_F(WineGame, VersionAndHelpPrintAndEndWithoutTheMenu) {
+  const struct {
+    const char* option;
+    std::string shown;
+  } cases[] = {
+      {"--version", "keldomar " + std::string(kVersion)},
+      {"--help", "cmd.exe from the Windows system folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    PtySession session(Wine({WINDOWS_KELDOMAR, c.option}));
+    EXPECT_EQ(session.WaitExit(kWineStart), 0) << session.Dump();
+    EXPECT_TRUE(session.WaitForText(c.shown, Deadline{0})) << session.Dump();
+    EXPECT_FALSE(session.WaitForText("MAIN MENU", Deadline{0})) << session.Dump();
+  }
 }
 
 }  // namespace
