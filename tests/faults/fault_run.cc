@@ -27,10 +27,7 @@ constexpr std::string_view kMarkName = "KELDOMAR_FAULT_MARK";
 constexpr Deadline kChildrenDeadline{3000};
 
 std::string ReadWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return ReadFile(file).value_or("");
 }
 
 // The environment of process `pid` as NUL-separated entries; empty when unreadable (a

@@ -42,17 +42,11 @@ std::string GameFolder::PathOf(std::string_view name) const {
 }
 
 std::optional<std::string> GameFolder::Read(std::string_view name) const {
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return ReadFile(PathOf(name));
 }
 
 void GameFolder::Write(std::string_view name, std::string_view content) const {
-  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  EXPECT_TRUE(out.good()) << "writing " << PathOf(name);
+  WriteFile(PathOf(name), std::string(content));
 }
 
 std::vector<std::string> GameFolder::GameRuns() const {
