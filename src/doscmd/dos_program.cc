@@ -13,6 +13,7 @@
 #include "doscmd/run_program.h"
 #include "dosfs/find_name.h"
 #include "dosfs/name_folding.h"
+#include "dosfs/text_codec.h"
 
 namespace doscmd {
 namespace {
@@ -93,9 +94,16 @@ std::optional<int> RunDosProgram(const std::string& word, const std::string& tai
     SayLine(kNoRedirection);
     return 1;
   }
+  // The game reads its tail as DOS text, one byte a character: that is what it gets, and
+  // what the limit counts.
+  const std::optional<std::string> dos_tail = dosfs::Utf8ToCp437Text(tail);
+  if (!dos_tail) {
+    SayLine(NotDosTextMessage(program));
+    return 1;
+  }
   // DOSBox would cut a longer tail without a word; the game would get a different line.
-  if (tail.size() > kMaxDosTail) {
-    SayLine(TailTooLongMessage(program, tail));
+  if (dos_tail->size() > kMaxDosTail) {
+    SayLine(TailTooLongMessage(program, *dos_tail));
     return 1;
   }
   const char* search_path = std::getenv("PATH");
@@ -106,7 +114,7 @@ std::optional<int> RunDosProgram(const std::string& word, const std::string& tai
     return 1;
   }
   const ProgramRun run =
-      RunProgram(*dosbox, DosBoxArguments(program, tail, ChooseConfigFile(*dosbox)));
+      RunProgram(*dosbox, DosBoxArguments(program, *dos_tail, ChooseConfigFile(*dosbox)));
   if (run.result != ProgramRun::Result::kRan) {
     SayLine(std::string(kCannotStartDosBox) + std::strerror(run.error != 0 ? run.error : ENOEXEC));
     return 1;

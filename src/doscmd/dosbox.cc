@@ -25,10 +25,15 @@ std::string DosBoxMissingMessage(std::string_view program) {
          " is a DOS program: install DOSBox (Debian package dosbox) to run it";
 }
 
-std::string TailTooLongMessage(std::string_view program, std::string_view tail) {
-  return "Command line too long for " + std::string(program) + ": " + std::to_string(tail.size()) +
-         " characters after the name, DOS takes at most " + std::to_string(kMaxDosTail) +
-         "; nothing was run";
+std::string TailTooLongMessage(std::string_view program, std::string_view dos_tail) {
+  return "Command line too long for " + std::string(program) + ": " +
+         std::to_string(dos_tail.size()) + " characters after the name, DOS takes at most " +
+         std::to_string(kMaxDosTail) + "; nothing was run";
+}
+
+std::string NotDosTextMessage(std::string_view program) {
+  return "Command line for " + std::string(program) +
+         " holds characters that DOS cannot take; nothing was run";
 }
 
 std::string DosShellText(std::string_view text) {

@@ -10,24 +10,30 @@
 #include <string_view>
 #include <vector>
 
+#include "dosfs/command_tail.h"
+
 namespace doscmd {
 
-// The longest command tail DOS hands to a program (127 bytes less the closing CR).
-inline constexpr std::size_t kMaxDosTail = 126;
+using dosfs::kMaxDosTail;
 
 // The player's message when DOSBox is not installed.
 std::string DosBoxMissingMessage(std::string_view program);
 
-// The player's message when `tail` is longer than DOS takes.
-std::string TailTooLongMessage(std::string_view program, std::string_view tail);
+// The player's message when `dos_tail` (code page 437 bytes, one per DOS character) is
+// longer than DOS takes.
+std::string TailTooLongMessage(std::string_view program, std::string_view dos_tail);
+
+// The player's message when the tail holds a character that DOS text cannot.
+std::string NotDosTextMessage(std::string_view program);
 
 // `text` as a line of DOSBox's shell that reaches the program unchanged: `%` doubled,
 // since that shell expands variables in its start-up commands.
 std::string DosShellText(std::string_view text);
 
 // The arguments after DOSBox's own name: the current folder as drive C:, `program` started
-// there with `tail`, and DOSBox closed when it ends. `config_file`, when given, is the only
-// settings file DOSBox reads; without it DOSBox finds the player's own settings itself.
+// there with `tail` (code page 437 bytes, which DOSBox's shell hands the program as they are), and
+// DOSBox closed when it ends. `config_file`, when given, is the only settings file DOSBox reads;
+// without it DOSBox finds the player's own settings itself.
 std::vector<std::string> DosBoxArguments(std::string_view program, std::string_view tail,
                                          const std::optional<std::string>& config_file);
 

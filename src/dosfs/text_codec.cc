@@ -187,6 +187,20 @@ std::string Cp437TextToUtf8(std::string_view text) {
   return out;
 }
 
+std::optional<std::string> Utf8ToCp437Text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const Utf8Char decoded = DecodeUtf8(text);
+    if (decoded.state != Utf8Char::State::kWhole) return std::nullopt;
+    const std::optional<std::uint8_t> code = UnicodeToCp437(decoded.ch);
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+    text.remove_prefix(decoded.size);
+  }
+  return out;
+}
+
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   if (ch < 0x80) return static_cast<std::uint8_t>(ch);
   // The glyphs of codes 1 to 31 and 127 are found too, so that they round-trip.

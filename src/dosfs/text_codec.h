@@ -53,6 +53,11 @@ std::string_view Cp437ToUtf8(std::uint8_t ch);
 // route.
 std::string Cp437TextToUtf8(std::string_view text);
 
+// The other way: UTF-8 text as DOS text, ASCII as it is and every other character as its
+// code page 437 byte. Nothing when the text is no UTF-8 or holds a character that code
+// page 437 lacks.
+std::optional<std::string> Utf8ToCp437Text(std::string_view text);
+
 // The code page 437 byte for a Unicode character, if it has one. ASCII maps to itself,
 // control codes included, so that typed keys keep their codes.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "dosfs/command_tail.h"
 
 namespace keldomar {
 
@@ -35,6 +36,10 @@ inline constexpr std::string_view kConSwitch = " /xgungame.con";
 inline constexpr std::size_t kPatchedMapNameLimit =
     kLongestCommandLine - kMapSwitch.size() - kConSwitch.size();
 inline constexpr std::size_t kPlainMapNameLimit = kLongestCommandLine - kMapSwitch.size();
+
+// The longest line the launcher runs reaches a DOS game whole: what follows the game's name
+// fits the DOS command tail, so doscmd never refuses a name accepted here.
+static_assert(kLongestCommandLine - PlainGameCommand.size() <= dosfs::kMaxDosTail);
 
 // "duke3d -map ", the name as given, then " /xgungame.con".
 std::string PatchedMapCommand(std::string_view map_name);

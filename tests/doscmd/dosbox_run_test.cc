@@ -10,7 +10,9 @@
 
 #include "doscmd/dosbox.h"
 #include "doscmd/doscmd_run.h"
+#include "dosfs/text_codec.h"
 #include "gtest/gtest.h"
+#include "launch/command_lines.h"
 
 namespace doscmd {
 namespace {
@@ -73,6 +75,11 @@ TEST_F(WithDosBoxTest, GameGetsTheTailExactlyAsTyped) {
     std::string tail;
   };
   const std::string longest = " -map " + std::string(kMaxDosTail - 6, 'M');
+  // Typed as UTF-8, read by the game as code page 437 (0x80 is Ç), counted in characters.
+  std::string cedillas;
+  for (int i = 0; i < 60; ++i) cedillas += "Ç";
+  std::string longest_cedillas;
+  for (std::size_t i = 0; i < kMaxDosTail - 6; ++i) longest_cedillas += "Ç";
   const std::vector<Case> cases = {
       {"tailexe.exe", "DUKE3D.EXE", "duke3d -map E1L1.MAP /xgungame.con",
        " -map E1L1.MAP /xgungame.con"},
@@ -81,6 +88,13 @@ TEST_F(WithDosBoxTest, GameGetsTheTailExactlyAsTyped) {
       {"tail.com", "DUKE3D.COM", "duke3d.com -map 100%.MAP", " -map 100%.MAP"},
       {"tail.com", "DUKE3D.COM", "duke3d", ""},
       {"tail.com", "DUKE3D.COM", "duke3d" + longest, longest},
+      {"tailexe.exe", "DUKE3D.EXE", "duke3d -map " + cedillas + " /xgungame.con",
+       " -map " + std::string(60, '\x80') + " /xgungame.con"},
+      {"tail.com", "DUKE3D.COM", "duke3d -map " + longest_cedillas,
+       " -map " + std::string(kMaxDosTail - 6, '\x80')},
+      {"tail.com", "DUKE3D.COM", "duke3d -map é1.map",
+       " -map \x82"
+       "1.map"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -172,13 +186,43 @@ TEST_F(DosBoxRunTest, WithoutDosBoxSaysWhatToInstallAndRunsNothing) {
   }
 }
 
-TEST_F(DosBoxRunTest, TailLongerThanDosTakesIsRefused) {
+// Every name the launcher accepts, at its longest and made of characters beyond ASCII,
+// reaches the DOS game whole on both map lines.
+TEST_F(WithDosBoxTest, LongestNamesTheLauncherAcceptsReachTheGame) {
   InstallGame("tail.com", "DUKE3D.COM");
-  const std::string tail = " -map " + std::string(kMaxDosTail - 6 + 1, 'M');
-  const DoscmdRun run = Run("duke3d" + tail);
-  EXPECT_EQ(run.output, TailTooLongMessage("DUKE3D.COM", tail) + "\n");
-  EXPECT_NE(run.exit_code, 0);
-  EXPECT_EQ(Tail(), std::nullopt);
+  for (const std::string& dos_line :
+       {keldomar::PatchedMapCommand(std::string(keldomar::kPatchedMapNameLimit, '\x80')),
+        keldomar::PlainMapCommand(std::string(keldomar::kPlainMapNameLimit, '\x80'))}) {
+    SCOPED_TRACE(dos_line.size());
+    fs::remove(game_.path() / kTailFile);
+    const DoscmdRun run = Run(dosfs::Cp437TextToUtf8(dos_line));
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(Tail(), dos_line.substr(keldomar::PlainGameCommand.size())) << run.output;
+  }
+}
+
+TEST_F(DosBoxRunTest, TailThatDosCannotTakeIsRefused) {
+  InstallGame("tail.com", "DUKE3D.COM");
+  const std::string too_long = " -map " + std::string(kMaxDosTail - 6 + 1, 'M');
+  std::string too_many_cedillas = " -map ";
+  for (std::size_t i = 0; i < kMaxDosTail - 6 + 1; ++i) too_many_cedillas += "Ç";
+  const struct {
+    std::string tail;
+    std::string message;
+  } cases[] = {
+      {too_long, TailTooLongMessage("DUKE3D.COM", too_long)},
+      {too_many_cedillas,
+       TailTooLongMessage("DUKE3D.COM", " -map " + std::string(kMaxDosTail - 6 + 1, '\x80'))},
+      {" -map \u20AC.map", NotDosTextMessage("DUKE3D.COM")},  // the euro came after DOS
+      {" -map \xff.map", NotDosTextMessage("DUKE3D.COM")},    // no UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    const DoscmdRun run = Run("duke3d" + c.tail);
+    EXPECT_EQ(run.output, c.message + "\n");
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_EQ(Tail(), std::nullopt);
+  }
 }
 
 }  // namespace

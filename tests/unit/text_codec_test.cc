@@ -88,6 +88,15 @@ TEST(Utf8Test, PartialAndInvalidSequences) {
   }
 }
 
+TEST(Cp437TextTest, UnicodeTextAsDosTextAndBack) {
+  EXPECT_EQ(Utf8ToCp437Text("duke3d -map é1.map\t╔"),
+            "duke3d -map \x82"
+            "1.map\t\xC9");
+  EXPECT_EQ(Cp437TextToUtf8(*Utf8ToCp437Text("Ç ÿ\u00A0")), "Ç ÿ\u00A0");
+  EXPECT_EQ(Utf8ToCp437Text("\u20AC"), std::nullopt);  // the euro sign came after DOS
+  EXPECT_EQ(Utf8ToCp437Text("a\xE9"), std::nullopt);   // not UTF-8
+}
+
 TEST(VisibleTextTest, ControlsShowAsGlyphsAndBrokenBytesAsMarks) {
   const struct {
     std::string_view text;
