@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/screen.h"
 #include "console/signals_posix.h"
 #include "dosfs/text_codec.h"
 #include "host/deadline.h"
@@ -139,8 +140,11 @@ RunOutcome PosixCommandRunner::Run(const std::string& line) {
   const std::vector<std::string> argv = {interpreter_, std::string(kRunOnceSwitch),
                                          dosfs::Cp437TextToUtf8(line)};
   const host::SpawnAttributes attributes(SignalHandling::Changed());
+  // The DOS screen's size, so that a command pages and wraps within it on a larger terminal.
+  const std::vector<std::string> environment = host::EnvironmentWith(
+      {"LINES=" + std::to_string(kScreenRows), "COLUMNS=" + std::to_string(kScreenCols)});
   pid_t pid = 0;
-  const int error = host::Spawn(interpreter_, argv, attributes, nullptr, pid);
+  const int error = host::Spawn(interpreter_, argv, attributes, nullptr, pid, &environment);
   if (error == ENOMEM || error == EAGAIN) return RunOutcome::kNoMemory;
   if (error != 0) return RunOutcome::kCannotStart;
   host::Child child(pid);

@@ -29,7 +29,14 @@ constexpr char kTab = '\t';
 }  // namespace
 
 Console::Console(TerminalPort& terminal, CommandRunner& runner, FolderPort& folder)
-    : terminal_(terminal), runner_(runner), folder_(folder) {}
+    : terminal_(terminal), runner_(runner), folder_(folder), renderer_(terminal.Traits()) {
+  if (auto size = terminal_.Size()) renderer_.SetTerminalSize(*size);
+}
+
+void Console::Resized() {
+  if (auto size = terminal_.Size()) renderer_.SetTerminalSize(*size);
+  renderer_.Invalidate();
+}
 
 void Console::ClearScreen() {
   CheckBreak();
@@ -234,7 +241,7 @@ void Console::WaitAnyKey() {
         if (!bytes.empty()) return;
         break;
       case InputStatus::kResized:
-        renderer_.Invalidate();
+        Resized();
         Flush();
         break;
       case InputStatus::kTimeout:
@@ -271,7 +278,7 @@ void Console::Drain() {
     }
     // Resize, interrupt and terminate are handled as in a wait.
     if (status == InputStatus::kResized) {
-      renderer_.Invalidate();
+      Resized();
       continue;
     }
     if (status == InputStatus::kInterrupt) throw BreakRequest{};
@@ -296,7 +303,7 @@ void Console::WaitOnce(int timeout_ms) {
       input_ended_ = true;
       return;
     case InputStatus::kResized:
-      renderer_.Invalidate();
+      Resized();
       Flush();
       return;
     case InputStatus::kInterrupt:

@@ -70,6 +70,8 @@ class Console {
 
  private:
   void CheckBreak();
+  // The terminal changed size: everything is drawn again on it.
+  void Resized();
   // Reads what input is waiting, without waiting.
   void Drain();
   // Waits once for input (`timeout_ms` < 0: no limit) and takes what came.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "dosfs/text_codec.h"
-
 namespace keldomar {
 namespace {
 
@@ -34,6 +32,13 @@ constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";  // home, erase the w
 // Cursor to the last text cell, then erase from the top of the display up to it: row 25
 // stays as it was.
 constexpr std::string_view kEraseRows1To24 = "\x1b[24;80H\x1b[1J";
+// On a larger terminal, rows 1 to 24 erased whole, then the cells beside row 25 and every
+// row below it: only the DOS screen's own row 25 stays.
+constexpr std::string_view kEraseWholeRows1To24 = "\x1b[24H\x1b[1J\x1b[2K";
+constexpr std::string_view kEraseBesideRow25 = "\x1b[25;81H\x1b[K";
+constexpr std::string_view kEraseBelowRow25 = "\x1b[26H\x1b[J";
+// A command on a larger terminal scrolls within the DOS screen's 25 rows.
+constexpr std::string_view kScreenMargins = "\x1b[1;25r";
 constexpr std::string_view kTextRowsMargins = "\x1b[1;24r";  // scroll region rows 1-24
 constexpr std::string_view kToRow24 = "\x1b[24H";            // cursor to the region's bottom
 constexpr std::string_view kIndex =
@@ -43,7 +48,7 @@ constexpr std::string_view kResetMargins = "\x1b[r";  // scroll region the whole
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 
-constexpr Cell kBlank{};
+constexpr std::uint8_t kBlank = ' ';
 
 // Cursor position: ESC [ row ; col H, the column left out when it is the first.
 std::string CursorPosition(int row, int col) {
@@ -54,14 +59,21 @@ std::string CursorPosition(int row, int col) {
 
 }  // namespace
 
+Renderer::Renderer(TerminalTraits traits) : traits_(traits), charset_(traits.encoding) {
+  // EnterSequence erases the screen: on a terminal whose erase leaves its own background,
+  // no cell is black yet.
+  shown_.fill(Erased());
+}
+
 std::string_view Renderer::EnterSequence() {
   // Alternate screen, attributes reset with a black background, erased, cursor home.
   return "\x1b[?1049h\x1b[0;40m\x1b[H\x1b[2J";
 }
 
 std::string_view Renderer::LeaveSequence() {
-  // Attributes reset, scroll margins reset, cursor shown, back to the normal screen.
-  return "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l";
+  // Attributes reset, scroll margins reset, ASCII character set, cursor shown, back to the
+  // normal screen.
+  return "\x1b[0m\x1b[r\x1b(B\x1b[?25h\x1b[?1049l";
 }
 
 std::string_view Renderer::CursorQuery() {
@@ -84,9 +96,11 @@ std::string Renderer::Render(Screen& screen) {
 }
 
 std::string Renderer::HandOver(Screen& screen) {
-  std::string out(kResetMargins);  // the command gets the whole screen to scroll
-  cursor_known_ = false;           // resetting the margins homes the cursor
+  // The command gets the DOS screen's rows to scroll, and no more.
+  std::string out(terminal_.rows > kScreenRows ? kScreenMargins : kResetMargins);
+  cursor_known_ = false;  // setting the margins homes the cursor
   out += Render(screen);
+  SelectCharset(false, out);
   // Render leaves the cursor where the model has it; only its look is still to be set.
   cursor_visible_ = -1;
   SetCursorVisible(true, out);
@@ -106,6 +120,15 @@ void Renderer::ForgetTerminalState() {
   cursor_visible_ = -1;
   attributes_known_ = false;
   colour_ = -1;
+  line_drawing_ = -1;
+}
+
+bool Renderer::Shows(const Shown& shown, std::uint8_t ch, std::uint8_t fg) {
+  return shown.known && shown.painted && shown.ch == ch && (shown.fg == fg || ch == kBlank);
+}
+
+bool Renderer::LargerThanScreen() const {
+  return terminal_.rows > kScreenRows || terminal_.cols > kScreenCols;
 }
 
 void Renderer::Replay(const std::vector<ScreenOp>& ops, std::string& out) {
@@ -136,7 +159,7 @@ void Renderer::Replay(const std::vector<ScreenOp>& ops, std::string& out) {
 void Renderer::EraseAll(std::string& out) {
   SetBackground(out);
   out += kClearScreen;
-  shown_.fill(Shown{});
+  shown_.fill(Erased());
   cursor_row_ = 1;
   cursor_col_ = 1;
   cursor_known_ = true;
@@ -144,11 +167,18 @@ void Renderer::EraseAll(std::string& out) {
 
 void Renderer::EraseTextRows(std::string& out) {
   SetBackground(out);
-  out += kEraseRows1To24;
-  std::fill(shown_.begin(), shown_.begin() + kLastTextRow * kScreenCols, Shown{});
-  cursor_row_ = kLastTextRow;
-  cursor_col_ = kScreenCols;
-  cursor_known_ = true;
+  if (LargerThanScreen()) {
+    out += kEraseWholeRows1To24;
+    if (terminal_.cols > kScreenCols) out += kEraseBesideRow25;
+    if (terminal_.rows > kScreenRows) out += kEraseBelowRow25;
+    cursor_known_ = false;
+  } else {
+    out += kEraseRows1To24;
+    cursor_row_ = kLastTextRow;
+    cursor_col_ = kScreenCols;
+    cursor_known_ = true;
+  }
+  std::fill(shown_.begin(), shown_.begin() + kLastTextRow * kScreenCols, Erased());
 }
 
 void Renderer::ScrollTextRows(int times, std::string& out) {
@@ -163,7 +193,7 @@ void Renderer::ScrollTextRows(int times, std::string& out) {
   const int moved = std::min(times, kLastTextRow) * kScreenCols;
   const auto text_end = shown_.begin() + kLastTextRow * kScreenCols;
   std::move(shown_.begin() + moved, text_end, shown_.begin());
-  std::fill(text_end - moved, text_end, Shown{});
+  std::fill(text_end - moved, text_end, Erased());
 }
 
 void Renderer::DrawCells(const Screen& screen, std::string& out) {
@@ -171,13 +201,14 @@ void Renderer::DrawCells(const Screen& screen, std::string& out) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell& want = screen.At(row, col);
       if (!want.known) continue;  // a command's output there stays as it is
-      const std::uint8_t ch = want.ch == 0 ? kBlank.ch : want.ch;
+      const std::uint8_t ch = want.ch == 0 ? kBlank : want.ch;
       Shown& shown = ShownAt(row, col);
-      if (shown.known && shown.ch == ch && shown.fg == want.fg) continue;
+      if (Shows(shown, ch, want.fg)) continue;
       if (!BridgeGap(screen, row, col, out)) MoveTo(row, col, out);
-      SetColour(want.fg, out);
-      out += dosfs::Cp437ToUtf8(ch);
-      shown = Shown{ch, want.fg, true};
+      // A blank keeps the colour already set: it shows the same in any.
+      if (ch != kBlank || !attributes_known_) SetColour(want.fg, out);
+      PutGlyph(ch, out);
+      shown = Shown{ch, static_cast<std::uint8_t>(ch == kBlank ? colour_ : want.fg), true, true};
       // After the last column the terminal waits to wrap; the next cell is always placed.
       if (++cursor_col_ > kScreenCols) cursor_known_ = false;
     }
@@ -193,8 +224,14 @@ bool Renderer::BridgeGap(const Screen& screen, int row, int col, std::string& ou
   std::string gap;
   for (int at = cursor_col_; at < col; ++at) {
     const Cell& cell = screen.At(row, at);
-    if (!cell.known || !ShownAt(row, at).known || cell.fg != colour_) return false;
-    gap += dosfs::Cp437ToUtf8(cell.ch == 0 ? kBlank.ch : cell.ch);
+    const std::uint8_t ch = cell.ch == 0 ? kBlank : cell.ch;
+    if (!cell.known || !ShownAt(row, at).known) return false;
+    if (ch != kBlank && cell.fg != colour_) return false;
+    const Glyph& glyph = charset_.For(ch);
+    if (charset_.uses_line_drawing() && static_cast<int>(glyph.line_drawing) != line_drawing_) {
+      return false;
+    }
+    gap += glyph.bytes;
     if (gap.size() >= CursorPosition(row, col).size()) return false;
   }
   out += gap;
@@ -247,6 +284,18 @@ void Renderer::SetBackground(std::string& out) {
   out += 'm';
   attributes_known_ = true;
   colour_ = -1;  // the terminal's default foreground, not a DOS colour
+}
+
+void Renderer::PutGlyph(std::uint8_t ch, std::string& out) {
+  const Glyph& glyph = charset_.For(ch);
+  SelectCharset(glyph.line_drawing, out);
+  out += glyph.bytes;
+}
+
+void Renderer::SelectCharset(bool line_drawing, std::string& out) {
+  if (!charset_.uses_line_drawing() || line_drawing_ == static_cast<int>(line_drawing)) return;
+  out += line_drawing ? TerminalCharset::kSelectLineDrawing : TerminalCharset::kSelectAscii;
+  line_drawing_ = line_drawing;
 }
 
 void Renderer::SetCursorVisible(bool visible, std::string& out) {

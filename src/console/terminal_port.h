@@ -15,6 +15,19 @@ struct TerminalSize {
   int cols = 0;
 };
 
+// How the terminal takes text: UTF-8, or one byte per character in ISO-8859-1 or plain
+// ASCII. Outside UTF-8 the box and line characters go through the terminal's line-drawing
+// set.
+enum class TextEncoding { kUtf8, kLatin1, kAscii };
+
+// What the renderer may take for granted about the terminal.
+struct TerminalTraits {
+  TextEncoding encoding = TextEncoding::kUtf8;
+  // Erasing fills cells with the background in force (as xterm does), rather than with the
+  // terminal's own default background (as GNU screen does).
+  bool erase_paints_background = true;
+};
+
 enum class InputStatus {
   kBytes,       // input bytes were appended
   kTimeout,     // the time limit passed with no input
@@ -42,6 +55,9 @@ class TerminalPort {
 
   // The terminal's size, when it can tell.
   virtual std::optional<TerminalSize> Size() = 0;
+
+  // What the terminal can be trusted to do with the renderer's output.
+  virtual TerminalTraits Traits() const { return TerminalTraits{}; }
 
   // While a command runs it owns the terminal in the state found at start (cooked mode,
   // cursor shown, Ctrl-C its own); TakeBack returns to the program's mode. Neither discards

@@ -1,14 +1,18 @@
 #include "console/terminal_posix.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "console/renderer.h"
+#include "console/terminal_traits.h"
 #include "host/deadline.h"
 
 namespace keldomar {
@@ -28,9 +32,35 @@ termios RawMode(termios mode) {
   return mode;
 }
 
+// The character set of the user's locale, which is what the terminal is expected to read.
+// The locale is only looked at: the program itself goes on in the C locale.
+TextEncoding LocaleEncoding() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    // A locale that is named but not installed still says its character set by its name
+    // ("en_US.UTF-8").
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (value == nullptr || *value == '\0') continue;
+      const std::string_view name(value);
+      const std::size_t dot = name.find('.');
+      if (dot == std::string_view::npos) return TextEncoding::kAscii;
+      return EncodingForCodeset(name.substr(dot + 1, name.find('@') - dot - 1));
+    }
+    return TextEncoding::kAscii;
+  }
+  const TextEncoding encoding = EncodingForCodeset(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, "C");
+  return encoding;
+}
+
+TerminalTraits TraitsFromEnvironment() {
+  const char* term = std::getenv("TERM");
+  return TerminalTraits{LocaleEncoding(), ErasePaintsBackground(term == nullptr ? "" : term)};
+}
+
 }  // namespace
 
-PosixTerminal::PosixTerminal() {
+PosixTerminal::PosixTerminal() : traits_(TraitsFromEnvironment()) {
   if (isatty(kIn)) {
     termios found;
     if (tcgetattr(kIn, &found) == 0) saved_ = found;

@@ -34,6 +34,7 @@ class PosixTerminal : public TerminalPort {
   void HandOver() override;
   void TakeBack() override;
   bool IsInteractive() const override;
+  TerminalTraits Traits() const override { return traits_; }
 
  private:
   void EnterRawMode();
@@ -42,6 +43,7 @@ class PosixTerminal : public TerminalPort {
   InputStatus Read(std::string& bytes);
 
   SignalHandling signals_;
+  TerminalTraits traits_;
   std::optional<termios> saved_;  // the mode found, when standard input is a terminal
   bool opened_ = false;           // the program's screen has been opened (the first write went out)
   bool restored_ = false;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <string_view>
 
 extern char** environ;
 
@@ -48,16 +49,40 @@ void SpawnFileActions::Open(int child_fd, const char* path, int flags) {
   if (error_ == 0) error_ = posix_spawn_file_actions_addopen(&actions_, child_fd, path, flags, 0);
 }
 
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings) {
+  std::vector<std::string> environment;
+  auto replaced = [&settings](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('=') + 1);
+    for (const std::string& setting : settings) {
+      if (std::string_view(setting).substr(0, setting.find('=') + 1) == name) return true;
+    }
+    return false;
+  };
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!replaced(*entry)) environment.emplace_back(*entry);
+  }
+  environment.insert(environment.end(), settings.begin(), settings.end());
+  return environment;
+}
+
 int Spawn(const std::string& program, const std::vector<std::string>& argv,
-          const SpawnAttributes& attributes, const SpawnFileActions* actions, pid_t& pid) {
+          const SpawnAttributes& attributes, const SpawnFileActions* actions, pid_t& pid,
+          const std::vector<std::string>* environment) {
   if (attributes.error() != 0) return attributes.error();
   if (actions != nullptr && actions->error() != 0) return actions->error();
-  std::vector<char*> pointers;
-  pointers.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
-  pointers.push_back(nullptr);
+  auto pointers_to = [](const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (const std::string& text : strings) pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+  };
+  std::vector<char*> arguments = pointers_to(argv);
+  std::vector<char*> entries;
+  if (environment != nullptr) entries = pointers_to(*environment);
   return posix_spawn(&pid, program.c_str(), actions != nullptr ? actions->get() : nullptr,
-                     attributes.get(), pointers.data(), environ);
+                     attributes.get(), arguments.data(),
+                     environment != nullptr ? entries.data() : environ);
 }
 
 bool Child::Ended() {

@@ -53,10 +53,16 @@ class SpawnFileActions {
   int error_ = 0;
 };
 
-// Starts `program` with `argv` (argv[0] included) and the caller's environment. Returns 0
-// and sets `pid`, or returns the errno value (ENOEXEC for a file the system cannot run).
+// The caller's environment with each of `settings` ("NAME=value") in place of any entry of
+// the same name.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings);
+
+// Starts `program` with `argv` (argv[0] included) and `environment` ("NAME=value" entries;
+// the caller's own when null). Returns 0 and sets `pid`, or returns the errno value
+// (ENOEXEC for a file the system cannot run).
 int Spawn(const std::string& program, const std::vector<std::string>& argv,
-          const SpawnAttributes& attributes, const SpawnFileActions* actions, pid_t& pid);
+          const SpawnAttributes& attributes, const SpawnFileActions* actions, pid_t& pid,
+          const std::vector<std::string>* environment = nullptr);
 
 // A started child. It is never left behind: whatever path leaves the scope before it has
 // been waited for, it is killed and waited for.

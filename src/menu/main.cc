@@ -3,9 +3,11 @@
 // it was found; the exit status tells a chosen ending from a failure (menu/exit_status.h).
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -31,6 +33,14 @@ std::string TooSmallMessage(keldomar::TerminalSize size) {
   return "keldomar needs a terminal of at least " + std::to_string(kNeededCols) + " x " +
          std::to_string(kNeededRows) + "; this one is " + std::to_string(size.cols) + " x " +
          std::to_string(size.rows);
+}
+
+// A terminal that cannot move its cursor cannot show the DOS screen at all.
+constexpr std::string_view kDumbTerminal = "dumb";
+
+std::string CannotShowScreenMessage(std::string_view term) {
+  return "keldomar needs a terminal that can move the cursor; TERM=" + std::string(term) +
+         " cannot";
 }
 
 // The endless cycle of frame, menu, action and clearing; it ends only by exception.
@@ -103,7 +113,11 @@ int main(int argc, char** argv) {
     case keldomar::StartRequest::kMenu:
       break;
   }
-
+  // Refused before anything reaches the terminal: it would show the escape codes as text.
+  if (const char* term = std::getenv("TERM"); term != nullptr && term == kDumbTerminal) {
+    std::fprintf(stderr, "%s\n", CannotShowScreenMessage(term).c_str());
+    return keldomar::kExitRefused;
+  }
   auto terminal = keldomar::MakeTerminal();
   if (auto size = terminal->Size(); size && !BigEnough(*size)) {
     terminal.reset();

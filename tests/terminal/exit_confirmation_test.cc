@@ -31,7 +31,12 @@ TEST(ExitConfirmationTest, AsksAtRow12InRedOnABlankScreenWithTheCursorHidden) {
   for (int col = 22; col <= 58; ++col) {
     SCOPED_TRACE("column " + std::to_string(col));
     ScreenCell cell = session.Cell(12, col);
-    EXPECT_EQ(cell.text, std::string(1, kExitPrompt[col - 22]));
+    // A blank shows the same whether or not it was written again.
+    if (kExitPrompt[col - 22] == ' ') {
+      EXPECT_TRUE(cell.blank()) << cell.text;
+    } else {
+      EXPECT_EQ(cell.text, std::string(1, kExitPrompt[col - 22]));
+    }
     if (!cell.blank()) {
       EXPECT_EQ(cell.fg, AnsiForDos(4));
     }
