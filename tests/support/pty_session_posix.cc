@@ -121,18 +121,34 @@ void CloseFd(int& fd) {
   _exit(127);
 }
 
+// What the session's terminal is, whatever the test runner's own terminal and locale:
+// libvterm reads UTF-8 and behaves as an xterm. A test may set or unset either.
+const std::pair<std::string, std::string> kTerminalIdentity[] = {{"TERM", "xterm"},
+                                                                 {"LC_ALL", "C.UTF-8"}};
+
 std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   std::vector<std::string> env;
+  auto named = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
   auto removed = [&](std::string_view entry) {
-    std::string_view name = entry.substr(0, entry.find('='));
+    std::string_view name = named(entry);
     for (const auto& u : options.unset_env) {
       if (name == u) return true;
     }
     for (const auto& [n, v] : options.set_env) {
       if (name == n) return true;
     }
+    for (const auto& [n, v] : kTerminalIdentity) {
+      if (name == n) return true;
+    }
     return false;
   };
+  for (const auto& [n, v] : kTerminalIdentity) {
+    const bool chosen_by_test =
+        std::any_of(options.set_env.begin(), options.set_env.end(),
+                    [&](const auto& set) { return set.first == n; }) ||
+        std::find(options.unset_env.begin(), options.unset_env.end(), n) != options.unset_env.end();
+    if (!chosen_by_test) env.push_back(n + "=" + v);
+  }
   for (char** e = environ; *e != nullptr; ++e) {
     if (!removed(*e)) env.emplace_back(*e);
   }
