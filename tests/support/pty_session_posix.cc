@@ -503,6 +503,9 @@ std::string PtySession::Dump() const {
   }
   out += "cursor at " + std::to_string(cursor_row()) + "," + std::to_string(cursor_col()) +
          (cursor_visible_ ? " shown" : " hidden") + (alt_screen_ ? ", alternate screen" : "");
+  // Tells a program that wrote nothing from one whose output the screen does not show.
+  out += "; " + std::to_string(output_.size()) + " bytes of output; " +
+         (exited_ ? "ended with " + std::to_string(exit_code_) : "still running");
   return out;
 }
 
