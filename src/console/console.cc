@@ -15,6 +15,10 @@ constexpr std::string_view kBreakText = "*Break*";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 // A terminal that never answers where its cursor is must not hang the program.
 constexpr int kCursorReportWaitMs = 1000;
+// Keys typed ahead are never dropped, but no more are read while this many wait: the
+// system holds back the rest, so that a flood of input costs no memory and the keys are
+// still taken in order.
+constexpr std::size_t kMostKeysHeld = 4096;
 
 constexpr char kCtrlC = '\x03';
 constexpr char kEnter = '\r';
@@ -175,7 +179,8 @@ CursorReport Console::AskCursorPosition() {
   for (;;) {
     if (auto report = keys_.TakeCursorReport()) return *report;
     const int left = deadline.MillisecondsLeft(terminal_.Now());
-    if (left == 0 || input_ended_) return unknown;
+    // With the most keys held nothing more is read, so an answer behind them stays unseen.
+    if (left == 0 || input_ended_ || typed_.size() >= kMostKeysHeld) return unknown;
     WaitOnce(left);
   }
 }
@@ -262,7 +267,7 @@ void Console::CheckBreak() {
 }
 
 void Console::Drain() {
-  while (!input_ended_) {
+  while (!input_ended_ && typed_.size() < kMostKeysHeld) {
     std::string bytes;
     const InputStatus status = terminal_.WaitInput(bytes, 0);
     if (status == InputStatus::kTimeout) break;

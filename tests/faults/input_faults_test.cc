@@ -1,6 +1,9 @@
 // Input that is not one key at a time from a quick terminal: line ends of other systems,
 // floods of typed-ahead keys, and a terminal whose replies come late.
 
+#include <sys/types.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,15 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr std::string_view kMade = "Batch file made. To run, just type 'runit'";
+
+// The most memory the program ever held (resident), in kB; -1 when it cannot be read.
+long PeakMemoryKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
 
 // "PPP" and Enter choose item 4, "N" answers its question: with CR LF as the line end
 // nothing else may happen, whether the keys come from a pipe or from the terminal. Item 4
@@ -46,6 +58,37 @@ TEST(InputFaultTest, CrLfIsOneEnter) {
     }
     run.ExpectCleanEnding(session);
     EXPECT_EQ(game.Read("tiles000.art"), "game art 000\n");
+  }
+}
+
+// A flood of keys that the menu ignores, from a pipe or pasted into the terminal: the
+// program reads no more than it can hold in a little memory, and the key typed after the
+// flood is still taken, in its turn.
+TEST(InputFaultTest, FloodOfKeysIsReadOnlyAsFastAsItIsTaken) {
+  constexpr std::size_t kFlood = 1 << 20;
+  constexpr long kMostMemoryKb = 8 * 1024;
+  for (const bool piped : {true, false}) {
+    SCOPED_TRACE(piped ? "pipe" : "terminal");
+    GameFolder game;
+    FaultRun run(CaseName(piped ? "pipe" : "terminal"), game);
+    PtyOptions options = run.Marked(game.KeldomarOptions());
+    options.stdin_pipe = piped;
+    PtySession session(options);
+    ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+    const pid_t pid = run.ProgramPid();
+    ASSERT_GT(pid, 0);
+    session.Type(std::string(kFlood, 'x'));
+    session.Type(kDown);
+    ASSERT_TRUE(WaitForMenu(session, 2, Deadline(60000))) << session.Dump();
+    const long peak = PeakMemoryKb(pid);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, kMostMemoryKb);
+    if (piped) {
+      session.CloseInput();
+    } else {
+      session.Signal(SIGTERM);
+    }
+    run.ExpectCleanEnding(session);
   }
 }
 
