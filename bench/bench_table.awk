@@ -16,7 +16,11 @@ BEGIN {
 }
 $1 == "note" { notes[++note_count] = $2; next }
 $1 == "load" { loads[++load_count] = $2; next }
-{ values[$1, $2] = values[$1, $2] " " $4 }
+{
+  # Several values of one round are that round's runs: the round counts by their median.
+  if (!(($1, $2, $3) in in_round)) round_list[$1, $2] = round_list[$1, $2] " " $3
+  in_round[$1, $2, $3] = in_round[$1, $2, $3] " " $4
+}
 
 # Sorted values of a space-separated list into `out`; their number.
 function sorted(list, out,    n, i, j, t) {
@@ -98,7 +102,15 @@ function row(label, fig, ours, peers, ffig, floors, target, kind, limit,
 }
 function heading(text) { printf "%s\n", text }
 
+function round_medians(    key, list, n, i) {
+  for (key in round_list) {
+    n = split(round_list[key], list, " ")
+    for (i = 1; i <= n; i++) values[key] = values[key] " " median_of(in_round[key, list[i]])
+  }
+}
+
 END {
+  round_medians()
   printf "%-40s %3s %-22s %-22s %-9s %-22s %-10s %6s %6s %4s  %-24s %s\n", "figure", "n",
          "ours [min-max]", "best peer [min-max]", "peer", "floor [min-max]", "floor is",
          "/peer", "/floor", "<=pr", "target", "met?"
@@ -163,19 +175,20 @@ END {
 
   print ""
   print "Each value is the median of the rounds' medians, [min-max] of those medians beside it;"
-  print "n is the number of rounds. A menu round is one session (start-ups: one each; moves: the"
-  print "median of 50 each way); a copy or listing round is the median of several runs, the"
-  print "programs taking turns run by run. The best peer is the one of dialog and whiptail with"
-  print "the lower median. Start-up is timed from the program's exec. Floors: a static C++ and a"
-  print "static C program (no C++ runtime) writing keldomar's first frame in one call; for a move"
-  print "the least bytes (two cursor moves, two colours, the two rows' text) and the least calls"
-  print "(one read, one write); for memory the static C floor; for copy the faster of two static"
-  print "programs doing the same durable copy (temporary, data, fsync, rename) by read/write or"
-  print "by clone/copy_file_range; for DIR a static C loop (one pass, a stat per match, sort by"
-  print "folded name, columns). System calls are counted under ptrace in separate sessions (10"
-  print "moves each way); write calls are the kernel's count (/proc/PID/io syscw). cp is started"
-  print "directly, one process, and does not fsync; the ls peer needs a shell for its pipe."
-  print "/peer and /floor are ours divided by each; <=pr says whether ours is at most the peer."
+  print "n is the number of rounds. A menu round is one session for moves (the median of 50 each"
+  print "way) and memory, five start-ups for start-up figures; a copy or listing round is the"
+  print "median of several runs. Programs take turns session by session and run by run. The best"
+  print "peer is the one of dialog and whiptail with the lower median. Start-up is timed from the"
+  print "program's exec. Floors: a static C++ and a static C program (no C++ runtime) writing"
+  print "keldomar's first frame in one call; for a move the least bytes (two cursor moves, two"
+  print "colours, the two rows' text) and the least calls (one read, one write); for memory the"
+  print "static C floor; for copy the faster of two static programs doing the same durable copy"
+  print "(temporary, data, fsync, rename) by read/write or by clone/copy_file_range; for DIR a"
+  print "static C loop (one pass, a stat per match, sort by folded name, columns). System calls"
+  print "are counted under ptrace in separate sessions (10 moves each way), to the frame's last"
+  print "byte for start-up; write calls are the kernel's count (/proc/PID/io syscw). cp is"
+  print "started directly, one process, and does not fsync; the ls peer needs a shell for its"
+  print "pipe. /peer and /floor are ours divided by each; <=pr: ours is at most the best peer."
   for (i = 1; i <= note_count; i++) print "note: " notes[i]
   for (i = 1; i <= load_count; i++) print "load average (1, 5, 15 min): " loads[i]
 }

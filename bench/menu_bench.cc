@@ -1,8 +1,8 @@
 // Measures keldomar, the peer menus and the floors side by side, interleaved session by
-// session so that a noisy machine weighs on all of them alike. Every session is a round;
-// each figure's value for a round is that session's median (of its moves, say), printed as
-// tab-separated lines: figure, program, round, value. scripts/bench.sh turns them into the
-// table with their spread.
+// session so that a noisy machine weighs on all of them alike. A session is a round for the
+// figures of its moves (each the median of its moves) and a sample of a round of starts;
+// printed as tab-separated lines: figure, program, round, value. scripts/bench.sh turns
+// them into the table with their spread.
 //
 // usage: menu_bench BENCH_DIR KELDOMAR [full runs, default 5] [start-ups in all, default 25]
 //                   [counted runs, default 3]
@@ -37,16 +37,22 @@ void Print(const std::string& figure, const std::string& program, int round, dou
   std::printf("%s\t%s\t%d\t%.3f\n", figure.c_str(), program.c_str(), round, value);
 }
 
-// One session's figures, each the median of its moves where it has several.
-void PrintSession(const std::string& program, int round, const SessionFigures& session,
-                  bool memory) {
-  Print("start_ms", program, round, session.start.ms);
-  Print("start_from_fork_ms", program, round, session.start_from_fork_ms);
-  Print("start_bytes", program, round, static_cast<double>(session.start.bytes));
-  Print("start_writes", program, round, static_cast<double>(session.start.writes));
+// A start-up is a single sample; the table takes the median of this many as one round.
+constexpr int kStartsPerRound = 5;
+
+// One session's figures, each the median of its moves where it has several. `run` counts
+// from 0.
+void PrintSession(const std::string& program, int run, const SessionFigures& session, bool memory) {
+  const int start_round = run / kStartsPerRound + 1;
+  const int round = run + 1;
+  Print("start_ms", program, start_round, session.start.ms);
+  Print("start_from_fork_ms", program, start_round, session.start_from_fork_ms);
+  Print("start_bytes", program, start_round, static_cast<double>(session.start.bytes));
+  Print("start_writes", program, start_round, static_cast<double>(session.start.writes));
   if (memory) {
-    Print("peak_rss_kib", program, round, static_cast<double>(session.peak_rss_kib));
-    Print("pss_kib", program, round, static_cast<double>(session.pss_kib));
+    const int memory_round = session.moves.empty() ? start_round : round;
+    Print("peak_rss_kib", program, memory_round, static_cast<double>(session.peak_rss_kib));
+    Print("pss_kib", program, memory_round, static_cast<double>(session.pss_kib));
   }
   if (session.moves.empty()) return;
   std::map<std::string, std::vector<double>> moves;
@@ -108,7 +114,7 @@ int Run(const fs::path& bench_dir, const std::string& keldomar, int full_runs, i
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), session.error.c_str());
         return 1;
       }
-      PrintSession(program.name, run + 1, session, !plan.start_only || IsFloor(program));
+      PrintSession(program.name, run, session, !plan.start_only || IsFloor(program));
     }
     std::fflush(stdout);
     std::fprintf(stderr, ".");

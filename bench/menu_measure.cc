@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -89,13 +90,15 @@ bool AllItemsShown(const PtySession& session) {
 }
 
 // Reads until no output has come for `quiet`; the time of the last output read, `last` when
-// none came.
-Clock::time_point Settle(PtySession& session, Clock::time_point last,
-                         std::chrono::milliseconds quiet) {
+// none came. `on_output` runs after each output read.
+Clock::time_point Settle(
+    PtySession& session, Clock::time_point last, std::chrono::milliseconds quiet,
+    const std::function<void()>& on_output = [] {}) {
   for (;;) {
     const std::size_t seen = session.output().size();
     if (!session.WaitUntil([&] { return session.output().size() != seen; }, quiet)) return last;
     last = Clock::now();
+    on_output();
   }
 }
 
@@ -180,13 +183,16 @@ SessionFigures MeasureSession(const MenuProgram& program, const std::string& cwd
     figures.error = "the menu did not appear:\n" + session.Dump();
     return figures;
   }
-  const Clock::time_point shown = Settle(session, Clock::now(), plan.start_quiet);
+  // The calls until the frame's last bytes arrived; what the program does once it waits for
+  // a key belongs to no frame.
+  figures.start.calls = ReadCount(plan.count_file);
+  const Clock::time_point shown = Settle(session, Clock::now(), plan.start_quiet,
+                                         [&] { figures.start.calls = ReadCount(plan.count_file); });
   figures.start.ms = MsBetween(execed, shown);
   figures.start_from_fork_ms = MsBetween(started, shown);
   figures.start.bytes = session.output().size();
   figures.start.writes = ReadIo(pid).write_calls;
   figures.start.reads = session.reads_since_mark();
-  figures.start.calls = ReadCount(plan.count_file);
   figures.start_output = session.output();
   if (plan.start_only) {
     figures.peak_rss_kib = PeakRssKib(pid);

@@ -63,7 +63,10 @@ fi
 # Copies of 1 MiB, 64 MiB and 1 GiB in the folder $2, figures named copy_$1_SIZE.
 copy_sizes() {
   local place=$1 dir=$2 size mib rounds_runs
-  [ -n "$dir" ] && [ -d "$dir" ] || { echo "no folder for the copies on $place" >&2; exit 1; }
+  if [ -z "$dir" ] || [ ! -d "$dir" ]; then
+    echo "no folder for the copies on $place" >&2
+    exit 1
+  fi
   for size in 1M 64M 1G; do
     case $size in
       1M) mib=1 rounds_runs="5 10 2" ;;
@@ -108,7 +111,7 @@ if [[ $parts == *" copy "* ]]; then
     note "copy on tmpfs skipped: /dev/shm is not a tmpfs here"
   fi
   mkdir -p "$work/disk"
-  note "copy on the disk: $(df --output=fstype "$work/disk" | tail -1) ($(df --output=source "$work/disk" | tail -1))"
+  note "copy on the disk: $(df --output=fstype,source "$work/disk" | tail -1)"
   copy_sizes disk "$work/disk"
   btrfs_reason=""
   if mount_btrfs; then
