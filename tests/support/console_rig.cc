@@ -1,4 +1,4 @@
-#include "support/fake_terminal.h"
+#include "support/console_rig.h"
 
 #include <algorithm>
 
