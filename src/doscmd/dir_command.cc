@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -25,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kAllFiles = "*.*";
+// More rows than any screen has: a larger LINES is no height.
+constexpr int kMostRows = 10000;
 
 struct DirRequest {
   fs::path folder = ".";
@@ -33,13 +38,28 @@ struct DirRequest {
   bool paged = false;
 };
 
+// The rows of the screen a page fills, when standard output is a terminal: LINES when it
+// is set (a launcher that keeps its commands to the DOS screen's rows says so), else the
+// terminal's own height.
+std::optional<int> ScreenRows() {
+  const std::optional<int> rows = TerminalRows();
+  if (!rows) return std::nullopt;
+  const char* lines = std::getenv("LINES");
+  if (lines == nullptr) return rows;
+  int value = 0;
+  const char* end = lines + std::strlen(lines);
+  const auto [stop, error] = std::from_chars(lines, end, value);
+  if (error != std::errc() || stop != end || value <= 0 || value > kMostRows) return rows;
+  return value;
+}
+
 // Stops after each full screen when asked to and standard output is a terminal. Ctrl-C,
 // at a stop or while lines are written, ends the listing: nothing more is written.
 class Pager {
  public:
   Pager(bool paged, BreakWatch& watch) : watch_(watch) {
     if (!paged) return;
-    if (const std::optional<int> rows = TerminalRows()) page_ = std::max(1, *rows - 1);
+    if (const std::optional<int> rows = ScreenRows()) page_ = std::max(1, *rows - 1);
   }
   bool ended() const { return watch_.requested(); }
   void Line(const std::string& text) {

@@ -140,33 +140,46 @@ TEST_F(DirPagingTest, WithoutTerminalItDoesNotStop) {
 TEST_F(DirPagingTest, InTerminalItStopsAfterEachScreen) {
   using keldomar::tests::PtyOptions;
   using keldomar::tests::PtySession;
-  PtyOptions options;
-  options.argv = {DOSCMD_BIN, "/C", "DIR *.MAP /P"};
-  options.cwd = folder_.path().string();
-  options.rows = 10;
-  PtySession session(options);
-  // 3 header lines and 30 entries and 2 totals: pages of 9 lines stop 3 times.
-  for (int stop = 1; stop <= 3; ++stop) {
-    SCOPED_TRACE("stop " + std::to_string(stop));
-    // The stop's own prompt: the last one stays on screen until the next page scrolls it.
-    ASSERT_TRUE(session.WaitUntil([&] {
-      std::size_t prompts = 0;
-      for (std::size_t at = 0;
-           (at = session.output().find("Press any key", at)) != std::string::npos; ++at) {
-        ++prompts;
-      }
-      return prompts == static_cast<std::size_t>(stop) &&
-             session.RowText(10) == "Press any key to continue . . .";
-    })) << session.Dump();
-    EXPECT_FALSE(session.exited());
-    EXPECT_EQ(session.output().find("file(s)"), std::string::npos);
-    session.Type(stop == 2 ? "\x1b[A" : "%");  // an arrow is one key too
+  // A page is the terminal's height, or LINES when that is set.
+  const struct {
+    int rows;
+    std::optional<std::string> lines;
+  } cases[] = {{10, std::nullopt}, {40, "10"}, {10, "no number"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.value_or("no LINES"));
+    PtyOptions options;
+    options.argv = {DOSCMD_BIN, "/C", "DIR *.MAP /P"};
+    options.cwd = folder_.path().string();
+    options.rows = c.rows;
+    if (c.lines) {
+      options.set_env.emplace_back("LINES", *c.lines);
+    } else {
+      options.unset_env.push_back("LINES");
+    }
+    PtySession session(options);
+    // 3 header lines and 30 entries and 2 totals: pages of 9 lines stop 3 times.
+    for (int stop = 1; stop <= 3; ++stop) {
+      SCOPED_TRACE("stop " + std::to_string(stop));
+      // The stop's own prompt: the last one stays on screen until the next page scrolls it.
+      ASSERT_TRUE(session.WaitUntil([&] {
+        std::size_t prompts = 0;
+        for (std::size_t at = 0;
+             (at = session.output().find("Press any key", at)) != std::string::npos; ++at) {
+          ++prompts;
+        }
+        return prompts == static_cast<std::size_t>(stop) &&
+               session.RowText(session.cursor_row()) == "Press any key to continue . . .";
+      })) << session.Dump();
+      EXPECT_FALSE(session.exited());
+      EXPECT_EQ(session.output().find("file(s)"), std::string::npos);
+      session.Type(stop == 2 ? "\x1b[A" : "%");  // an arrow is one key too
+    }
+    EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
+    EXPECT_NE(session.output().find("30 file(s)"), std::string::npos);
+    EXPECT_EQ(session.output().find('%'), std::string::npos) << "keys are not echoed";
+    EXPECT_EQ(session.output().find("[A"), std::string::npos) << "an arrow is taken whole";
+    EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
   }
-  EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
-  EXPECT_NE(session.output().find("30 file(s)"), std::string::npos);
-  EXPECT_EQ(session.output().find('%'), std::string::npos) << "keys are not echoed";
-  EXPECT_EQ(session.output().find("[A"), std::string::npos) << "an arrow is taken whole";
-  EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
 }
 
 TEST_F(DirPagingTest, CtrlCAtAStopEndsTheListing) {
