@@ -8,6 +8,7 @@
 
 #include "doscmd/command_line.h"
 #include "doscmd/dosbox.h"
+#include "doscmd/dosbox_log.h"
 #include "doscmd/messages.h"
 #include "doscmd/output.h"
 #include "doscmd/run_program.h"
@@ -22,6 +23,14 @@ constexpr std::size_t kMaxBaseName = 8;
 // The order in which DOS tries the endings of a bare command word.
 constexpr std::array<std::string_view, 2> kDosSuffixes = {".COM", ".EXE"};
 constexpr std::string_view kCannotStartDosBox = "Cannot start DOSBox: ";
+
+// Of DOSBox's log, when it failed: enough for its error and what led to it.
+constexpr std::size_t kShownLogLines = 10;
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
 
 bool EndsWith(std::string_view word, std::string_view suffix) {
   return word.size() > suffix.size() &&
@@ -113,13 +122,24 @@ std::optional<int> RunDosProgram(const std::string& word, const std::string& tai
     SayLine(DosBoxMissingMessage(program));
     return 1;
   }
+  if (!CanOpenWindow(Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"),
+                     Environment("SDL_VIDEODRIVER"))) {
+    SayLine(NoDisplayMessage(program));
+    return 1;
+  }
+  const DosBoxLog log(DosBoxLogFolder(Environment("XDG_STATE_HOME"), Environment("HOME")),
+                      kDosBoxLogName);
   const ProgramRun run =
-      RunProgram(*dosbox, DosBoxArguments(program, *dos_tail, ChooseConfigFile(*dosbox)));
+      RunProgram(*dosbox, DosBoxArguments(program, *dos_tail, ChooseConfigFile(*dosbox)), log.fd());
   if (run.result != ProgramRun::Result::kRan) {
     SayLine(std::string(kCannotStartDosBox) + std::strerror(run.error != 0 ? run.error : ENOEXEC));
     return 1;
   }
-  return run.status;
+  const std::string text = log.Text();
+  if (run.status == 0 && !DosBoxReportedError(text)) return 0;
+  SayLine(DosBoxFailedMessage(log.path()));
+  SayLines(LastLines(text, kShownLogLines));
+  return run.status != 0 ? run.status : 1;
 }
 
 }  // namespace doscmd

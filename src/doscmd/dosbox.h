@@ -31,9 +31,9 @@ std::string NotDosTextMessage(std::string_view program);
 std::string DosShellText(std::string_view text);
 
 // The arguments after DOSBox's own name: the current folder as drive C:, `program` started
-// there with `tail` (code page 437 bytes, which DOSBox's shell hands the program as they are), and
-// DOSBox closed when it ends. `config_file`, when given, is the only settings file DOSBox reads;
-// without it DOSBox finds the player's own settings itself.
+// there with `tail` (code page 437 bytes, which DOSBox's shell hands the program as they
+// are), and DOSBox closed when it ends. `config_file`, when given, is the only settings
+// file DOSBox reads; without it DOSBox finds the player's own settings itself.
 std::vector<std::string> DosBoxArguments(std::string_view program, std::string_view tail,
                                          const std::optional<std::string>& config_file);
 
@@ -42,6 +42,36 @@ std::vector<std::string> DosBoxArguments(std::string_view program, std::string_v
 // ("DOSBox version 0.74-3, ..."). Nothing when the version cannot be read from it.
 std::optional<std::filesystem::path> PlayerConfigFile(const std::filesystem::path& home,
                                                       std::string_view version_text);
+
+// Whether DOSBox can open its window. Where programs draw through X11 or Wayland, that
+// takes a display (DISPLAY or WAYLAND_DISPLAY), unless the player chose SDL's video
+// driver (SDL_VIDEODRIVER): without one DOSBox draws in the terminal instead. Empty
+// values count as unset.
+bool CanOpenWindow(std::string_view display, std::string_view wayland_display,
+                   std::string_view sdl_video_driver);
+
+// The player's message when DOSBox could not open its window.
+std::string NoDisplayMessage(std::string_view program);
+
+// The folder of the log that DOSBox's own output goes to: `keldomar` in the user's state
+// folder ($XDG_STATE_HOME, else ~/.local/state; a relative XDG_STATE_HOME counts as
+// unset). Nothing without either.
+std::optional<std::filesystem::path> DosBoxLogFolder(std::string_view xdg_state_home,
+                                                     std::string_view home);
+
+// The log's name in that folder.
+inline constexpr std::string_view kDosBoxLogName = "dosbox.log";
+
+// True when DOSBox's log says that it ended on an error of its own: it then ends with
+// status 0 all the same.
+bool DosBoxReportedError(std::string_view log);
+
+// The last `count` lines of `text`, without their line ends.
+std::vector<std::string> LastLines(std::string_view text, std::size_t count);
+
+// The line that stands before the last lines of DOSBox's log when it failed (`log` is
+// empty when there was none).
+std::string DosBoxFailedMessage(const std::filesystem::path& log);
 
 // The settings file that DOSBox looks for in its current folder before the player's own.
 inline constexpr std::string_view kLocalConfigName = "dosbox.conf";

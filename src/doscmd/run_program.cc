@@ -1,11 +1,13 @@
+#include "doscmd/run_program.h"
+
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <initializer_list>
 #include <optional>
 
-#include "doscmd/run_program.h"
 #include "dosfs/name_folding.h"
 #include "host/signal_action_posix.h"
 #include "host/spawn_posix.h"
@@ -51,14 +53,21 @@ class ForwardTermination {
   std::optional<host::ScopedSignalAction> action_;
 };
 
-ProgramRun Spawn(const std::string& file, const std::vector<std::string>& argv, int& termination) {
+ProgramRun Spawn(const std::string& file, const std::vector<std::string>& argv, int output_fd,
+                 int& termination) {
   const host::SpawnAttributes attributes(host::CatchableSignals());
   if (attributes.error() != 0) return {ProgramRun::Result::kCannotStart, 0, ENOMEM};
+  host::SpawnFileActions actions;
+  if (output_fd >= 0) {
+    actions.Dup(output_fd, STDOUT_FILENO);
+    actions.Dup(output_fd, STDERR_FILENO);
+    if (actions.error() != 0) return {ProgramRun::Result::kCannotStart, 0, actions.error()};
+  }
   // Ctrl-C and Ctrl-\ are the program's while it runs.
   const host::ScopedSignalAction interrupts({SIGINT, SIGQUIT}, SIG_IGN);
   ForwardTermination forward;
   pid_t pid = 0;
-  const int error = host::Spawn(file, argv, attributes, nullptr, pid);
+  const int error = host::Spawn(file, argv, attributes, output_fd >= 0 ? &actions : nullptr, pid);
   termination = forward.requested();
   if (error == ENOEXEC) return {ProgramRun::Result::kNotNative, 0, error};
   if (error != 0) return {ProgramRun::Result::kCannotStart, 0, error};
@@ -77,16 +86,17 @@ bool IsShellScriptName(const std::filesystem::path& program) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args) {
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      int output_fd) {
   std::vector<std::string> argv{program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   int termination = 0;
-  ProgramRun run = Spawn(program.string(), argv, termination);
+  ProgramRun run = Spawn(program.string(), argv, output_fd, termination);
   // A shell script without a #! line is still a shell script, as shells treat it.
   if (run.result == ProgramRun::Result::kNotNative && IsShellScriptName(program) &&
       termination == 0) {
     argv.insert(argv.begin(), kShell);
-    run = Spawn(kShell, argv, termination);
+    run = Spawn(kShell, argv, output_fd, termination);
   }
   // The interpreter was asked to end while the program ran: now that the program is gone,
   // it does, by the signal it was sent (its own dispositions are back in place).

@@ -20,8 +20,10 @@ struct ProgramRun {
   int error = 0;
 };
 
-// Runs `program` with `args` after its name and waits for it to end.
-ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
+// Runs `program` with `args` after its name and waits for it to end. With `output_fd`,
+// the program's standard output and error go there instead of the interpreter's.
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      int output_fd = -1);
 
 // The exit code a wait status stands for: the program's own, or 128 plus the signal
 // that ended it.

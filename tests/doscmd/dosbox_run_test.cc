@@ -4,6 +4,7 @@
 // written. Every run is bounded by RunDoscmd's deadline, after which doscmd's process
 // group (DOSBox with it) is killed.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -40,22 +41,56 @@ class DosBoxRunTest : public ::testing::Test {
     fs::copy_file(kDosFixtures / fixture, game_.path() / name);
   }
 
-  // doscmd in `folder` with the test's home, no window and no sound; `path` replaces PATH.
+  // doscmd in `folder` with the test's home and state folder, no window and no sound; `path`
+  // replaces PATH.
   DoscmdRun RunIn(const fs::path& folder, const std::string& line,
                   const std::string& path = SystemPath()) {
     DoscmdOptions options;
     options.set_env = {{"HOME", home_.path().string()},
                        {"SDL_VIDEODRIVER", "dummy"},
                        {"SDL_AUDIODRIVER", "dummy"},
+                       {"XDG_STATE_HOME", state_.path().string()},
                        {"PATH", path}};
     return RunDoscmd(folder, {"/C", line}, options);
   }
   DoscmdRun Run(const std::string& line) { return RunIn(game_.path(), line); }
 
+  // doscmd in the game folder with a stand-in DOSBox (it says it ran, writes `lines` lines
+  // to each of its outputs and ends with `status`) and `env` on top of RunIn's.
+  DoscmdRun RunStandIn(const std::string& line,
+                       const std::vector<std::pair<std::string, std::string>>& env, int lines = 3,
+                       int status = 0) {
+    WriteFile(stand_in_.path() / "dosbox",
+              "#!/bin/sh\n"
+              "case \"$1\" in -version) echo 'DOSBox version 0.74-3'; exit 0;; esac\n"
+              "echo ran >> \"${0%/*}/runs\"\n"
+              "i=1; while [ $i -le " +
+                  std::to_string(lines) +
+                  " ]; do\n"
+                  "  echo \"chatter $i\"; echo \"complaint $i\" >&2; i=$((i+1))\n"
+                  "done\n"
+                  "exit " +
+                  std::to_string(status) + "\n",
+              0755);
+    DoscmdOptions options;
+    options.set_env = {{"HOME", home_.path().string()},
+                       {"SDL_VIDEODRIVER", "dummy"},
+                       {"XDG_STATE_HOME", ""},
+                       {"PATH", stand_in_.path().string()}};
+    options.set_env.insert(options.set_env.end(), env.begin(), env.end());
+    return RunDoscmd(game_.path(), {"/C", line}, options);
+  }
+  int StandInRuns() const {
+    const std::string runs = ReadFile(stand_in_.path() / "runs").value_or("");
+    return static_cast<int>(std::count(runs.begin(), runs.end(), '\n'));
+  }
+
   std::optional<std::string> Tail() const { return ReadFile(game_.path() / kTailFile); }
 
   TempFolder game_;
   TempFolder home_;
+  TempFolder state_;  // DOSBox's log, apart from the home it must not write to
+  TempFolder stand_in_;
 };
 
 // The runs that need DOSBox itself.
@@ -102,6 +137,7 @@ TEST_F(WithDosBoxTest, GameGetsTheTailExactlyAsTyped) {
     fs::copy_file(kDosFixtures / c.fixture, game.path() / c.name);
     const DoscmdRun run = RunIn(game.path(), c.line);
     EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "") << "DOSBox's own output stays off the screen";
     EXPECT_EQ(ReadFile(game.path() / kTailFile), c.tail) << run.output;
   }
 }
@@ -223,6 +259,99 @@ TEST_F(DosBoxRunTest, TailThatDosCannotTakeIsRefused) {
     EXPECT_NE(run.exit_code, 0);
     EXPECT_EQ(Tail(), std::nullopt);
   }
+}
+
+TEST_F(DosBoxRunTest, WithoutADisplaySaysSoAndRunsNothing) {
+  InstallGame("tailexe.exe", "DUKE3D.EXE");
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool runs;
+  } cases[] = {
+      {"none", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, false},
+      {"X11", {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, true},
+      {"Wayland",
+       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}, {"SDL_VIDEODRIVER", ""}},
+       true},
+      {"SDL driver chosen", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, true},
+  };
+  int runs = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DoscmdRun run = RunStandIn("duke3d -map E1L1.MAP", c.env);
+    if (c.runs) {
+      ++runs;
+      EXPECT_EQ(run.exit_code, 0) << run.output;
+    } else {
+      EXPECT_EQ(run.output, NoDisplayMessage("DUKE3D.EXE") + "\n");
+      EXPECT_NE(run.exit_code, 0);
+    }
+    EXPECT_EQ(StandInRuns(), runs);
+  }
+}
+
+TEST_F(DosBoxRunTest, DosBoxOutputGoesToTheLogInTheStateFolder) {
+  InstallGame("tail.com", "DUKE3D.COM");
+  TempFolder state;
+  const struct {
+    const char* name;
+    std::string xdg_state_home;
+    fs::path log;
+  } cases[] = {
+      {"XDG_STATE_HOME", state.path().string() + "/made/here",
+       state.path() / "made/here/keldomar/dosbox.log"},
+      {"default", "", home_.path() / ".local/state/keldomar/dosbox.log"},
+      {"relative XDG_STATE_HOME is ignored", "relative",
+       home_.path() / ".local/state/keldomar/dosbox.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DoscmdRun run = RunStandIn("duke3d", {{"XDG_STATE_HOME", c.xdg_state_home}});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "") << "DOSBox's output stays off the screen";
+    const std::optional<std::string> log = ReadFile(c.log);
+    ASSERT_TRUE(log) << c.log;
+    for (const char* line : {"chatter 1\n", "complaint 3\n"}) {
+      EXPECT_NE(log->find(line), std::string::npos) << *log;
+    }
+    EXPECT_EQ(fs::status(c.log.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  }
+}
+
+TEST_F(DosBoxRunTest, WhenDosBoxFailsTheEndOfItsLogIsShown) {
+  InstallGame("tail.com", "DUKE3D.COM");
+  const DoscmdRun run = RunStandIn("duke3d", {}, 20, 3);
+  const fs::path log = home_.path() / ".local/state/keldomar/dosbox.log";
+  const std::vector<std::string> last = LastLines(ReadFile(log).value_or(""), 10);
+  ASSERT_EQ(last.size(), 10u);
+  std::string expected = DosBoxFailedMessage(log) + "\n";
+  for (const std::string& line : last) expected += line + "\n";
+  EXPECT_EQ(run.output, expected);
+  EXPECT_NE(run.output.find("complaint 20\n"), std::string::npos);
+  EXPECT_EQ(run.exit_code, 3);
+}
+
+TEST_F(WithDosBoxTest, DosBoxsOwnErrorIsShownThoughItEndsWithZero) {
+  InstallGame("tail.com", "DUKE3D.COM");
+  DoscmdOptions options;
+  options.set_env = {{"HOME", home_.path().string()},
+                     {"SDL_VIDEODRIVER", "no-such-driver"},
+                     {"SDL_AUDIODRIVER", "dummy"},
+                     {"XDG_STATE_HOME", ""},
+                     {"PATH", SystemPath()}};
+  const DoscmdRun run = RunDoscmd(game_.path(), {"/C", "duke3d"}, options);
+  EXPECT_TRUE(run.output.starts_with(
+      DosBoxFailedMessage(home_.path() / ".local/state/keldomar/dosbox.log") + "\n"))
+      << run.output;
+  EXPECT_NE(run.output.find("Exit to error:"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(Tail(), std::nullopt);
+}
+
+TEST(DosBoxLogTest, LastLinesOfTheLog) {
+  EXPECT_EQ(LastLines("a\nb\r\nc\n", 2), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(LastLines("a\n\nb", 5), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(LastLines("", 5), std::vector<std::string>{});
 }
 
 }  // namespace
