@@ -8,6 +8,11 @@ ReplacementFile::~ReplacementFile() {
   Abandon();
 }
 
+int ReplacementFile::descriptor() {
+  FlushBuffer();
+  return fd_;
+}
+
 void ReplacementFile::Write(std::string_view bytes) {
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferLimit) FlushBuffer();

@@ -43,6 +43,10 @@ class ReplacementFile {
   // Removes the temporary; the target is as it was.
   void Abandon();
 
+  // The temporary's descriptor, for a copy that the system makes itself; what Write holds
+  // is written out first.
+  int descriptor();
+
   const std::filesystem::path& target() const { return target_; }
   const std::filesystem::path& temporary() const { return temporary_; }
 
