@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "console/errors.h"
@@ -13,8 +14,13 @@ constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 constexpr std::string_view kOutOfMemory = "Out of memory";
 constexpr std::string_view kBreakText = "*Break*";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-// A terminal that never answers where its cursor is must not hang the program.
+// A terminal that never answers where its cursor is must not hang the program. The first
+// answer is awaited longest: its round trip tells how long a slow link takes, and later
+// waits allow a few of those, so that an answer comes while it is still awaited instead of
+// reaching the next command as typed keys.
+constexpr int kFirstCursorReportWaitMs = 3000;
 constexpr int kCursorReportWaitMs = 1000;
+constexpr int kRoundTripsAwaited = 3;
 // Keys typed ahead are never dropped, but no more are read while this many wait: the
 // system holds back the rest, so that a flood of input costs no memory and the keys are
 // still taken in order.
@@ -174,10 +180,23 @@ CursorReport Console::AskCursorPosition() {
   // Not knowing where a command left the cursor, go on below everything.
   const CursorReport unknown{kScreenRows, 1};
   if (!terminal_.IsInteractive()) return unknown;
+  keys_.ExpectCursorReport();
   terminal_.Write(Renderer::CursorQuery());
-  const host::Deadline deadline{std::chrono::milliseconds(kCursorReportWaitMs), terminal_.Now()};
+  const bool first = !report_wait_ms_;
+  const int wait_ms = first ? kFirstCursorReportWaitMs : *report_wait_ms_;
+  if (first) report_wait_ms_ = kCursorReportWaitMs;  // unless it is answered in time
+  const auto sent = terminal_.Now();
+  const host::Deadline deadline{std::chrono::milliseconds(wait_ms), sent};
   for (;;) {
-    if (auto report = keys_.TakeCursorReport()) return *report;
+    if (auto report = keys_.TakeCursorReport()) {
+      if (first) {
+        const auto round_trip =
+            std::chrono::duration_cast<std::chrono::milliseconds>(terminal_.Now() - sent);
+        report_wait_ms_ = std::max(kCursorReportWaitMs,
+                                   kRoundTripsAwaited * static_cast<int>(round_trip.count()));
+      }
+      return *report;
+    }
     const int left = deadline.MillisecondsLeft(terminal_.Now());
     // With the most keys held nothing more is read, so an answer behind them stays unseen.
     if (left == 0 || input_ended_ || typed_.size() >= kMostKeysHeld) return unknown;

@@ -91,6 +91,8 @@ class Console {
   KeyDecoder keys_;
   std::deque<std::string> typed_;
   bool input_ended_ = false;
+  // How long to await the answer to a cursor query; unset until the first one is sent.
+  std::optional<int> report_wait_ms_;
   std::unique_ptr<OutputFile> file_;
 };
 

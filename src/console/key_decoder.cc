@@ -103,10 +103,14 @@ void KeyDecoder::Expire() {
   expired_ = false;
 }
 
+void KeyDecoder::ExpectCursorReport() {
+  ++asked_;
+}
+
 std::optional<CursorReport> KeyDecoder::TakeCursorReport() {
-  if (reports_.empty()) return std::nullopt;
-  CursorReport report = reports_.front();
-  reports_.pop_front();
+  if (answered_ < asked_ || !latest_) return std::nullopt;
+  const CursorReport report = *latest_;
+  latest_.reset();
   return report;
 }
 
@@ -206,7 +210,10 @@ void KeyDecoder::Sequence(char kind, std::string_view params, char final) {
   const std::vector<int> numbers = CsiNumbers(params);
   if (kind == '[' && final == 'R' && numbers.size() == 2) {
     // A cursor position report. Shift-F3 can look the same; it is not a key we need.
-    reports_.push_back(CursorReport{numbers[0], numbers[1]});
+    if (answered_ < asked_) {
+      ++answered_;
+      latest_ = CursorReport{numbers[0], numbers[1]};
+    }
     return;
   }
   std::optional<int> scan;

@@ -33,7 +33,11 @@ class KeyDecoder {
   // No more bytes came in time: what is held counts as typed (a lone Escape is key 27).
   void Expire();
 
-  // A cursor position report (ESC [ row ; col R) found in the input, kept apart from keys.
+  // A cursor position report (ESC [ row ; col R) is never a key. It is kept only as the
+  // answer to a query the caller said it sent; one nobody asked for is dropped. Terminals
+  // answer in order, so a late answer to an earlier query is never taken for a later one.
+  void ExpectCursorReport();
+  // The answer to the latest query, once every query sent so far has been answered.
   std::optional<CursorReport> TakeCursorReport();
 
   // Drops every key not yet taken (Ctrl-Break discards type-ahead).
@@ -53,7 +57,9 @@ class KeyDecoder {
   bool expired_ = false;   // during Expire: incomplete sequences count as typed
   bool after_cr_ = false;  // the last byte taken was CR: an LF now is the same Enter
   std::deque<std::string> keys_;
-  std::deque<CursorReport> reports_;
+  long asked_ = 0;     // cursor queries sent
+  long answered_ = 0;  // of those, answered
+  std::optional<CursorReport> latest_;
 };
 
 }  // namespace keldomar

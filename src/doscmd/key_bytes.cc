@@ -30,4 +30,16 @@ bool KeyComplete(std::string_view bytes) {
          std::max<std::size_t>(1, dosfs::Utf8Length(static_cast<std::uint8_t>(bytes[0])));
 }
 
+bool IsCursorReport(std::string_view key) {
+  if (key.size() < 6 || !key.starts_with("\x1b[") || !key.ends_with('R')) return false;
+  const std::string_view numbers = key.substr(2, key.size() - 3);
+  const std::size_t semicolon = numbers.find(';');
+  if (semicolon == 0 || semicolon == std::string_view::npos || semicolon + 1 == numbers.size()) {
+    return false;
+  }
+  return std::all_of(numbers.begin(), numbers.end(),
+                     [](char ch) { return ch == ';' || (ch >= '0' && ch <= '9'); }) &&
+         numbers.find(';', semicolon + 1) == std::string_view::npos;
+}
+
 }  // namespace doscmd

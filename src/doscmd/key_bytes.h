@@ -10,4 +10,8 @@ namespace doscmd {
 // True when `bytes` (the bytes read so far for one key, at least one) form a whole key.
 bool KeyComplete(std::string_view bytes);
 
+// True when `key` is a terminal's cursor position report (ESC [ row ; col R), which no key
+// press sends.
+bool IsCursorReport(std::string_view key);
+
 }  // namespace doscmd

@@ -82,13 +82,18 @@ bool MoreWithin(int ms) {
   return poll(&fd, 1, ms) > 0;
 }
 
+// A cursor position report is a terminal's late answer to a program before this one, not
+// a key press: it is passed over and the wait goes on.
 std::string ReadOneKey(const SignalCatch& signals) {
   std::string key;
   do {
-    const std::optional<char> byte = ReadByte(&signals);
-    if (!byte) return {};
-    key.push_back(*byte);
-  } while (!KeyComplete(key) && MoreWithin(kRestOfKeyMs));
+    key.clear();
+    do {
+      const std::optional<char> byte = ReadByte(&signals);
+      if (!byte) return {};
+      key.push_back(*byte);
+    } while (!KeyComplete(key) && MoreWithin(kRestOfKeyMs));
+  } while (IsCursorReport(key));
   return key;
 }
 

@@ -36,5 +36,15 @@ TEST(KeyCompleteTest, TakesAWholeKeyPress) {
   EXPECT_TRUE(KeyComplete("\xe2\x94\x80"));
 }
 
+TEST(KeyCompleteTest, CursorReportsAreNotKeys) {
+  for (std::string_view report : {"\x1b[1;1R", "\x1b[25;80R", "\x1b[123;4567R"}) {
+    EXPECT_TRUE(IsCursorReport(report)) << testing::PrintToString(std::string(report));
+  }
+  for (std::string_view key :
+       {"R", "\x1b[R", "\x1b[1R", "\x1b[1;R", "\x1b[;1R", "\x1b[1;2;3R", "\x1b[1;5A", "\x1bOR"}) {
+    EXPECT_FALSE(IsCursorReport(key)) << testing::PrintToString(std::string(key));
+  }
+}
+
 }  // namespace
 }  // namespace doscmd

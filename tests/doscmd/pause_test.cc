@@ -38,6 +38,24 @@ TEST(PauseTest, TerminalKeyIsTakenWholeWithoutEchoAndTheTerminalIsRestored) {
   EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
 }
 
+// A terminal's cursor position report meant for a program before this one is no key: the
+// pause waits on for a key press.
+TEST(PauseTest, LateCursorReportIsNotAKey) {
+  TempFolder folder;
+  WritePauseThenReader(folder.path());
+  PtyOptions options;
+  options.argv = {DOSCMD_BIN, "/C", "go"};
+  options.cwd = folder.path().string();
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Dump();
+  session.Type("\x1b[12;40R");
+  session.Type("k");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.cursor_row() == 2; })) << session.Dump();
+  session.Type("ok\r");
+  ASSERT_TRUE(session.WaitForText("got[ok]")) << session.Dump();
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
 TEST(PauseTest, FromAPipeItTakesOneByte) {
   TempFolder folder;
   WritePauseThenReader(folder.path());

@@ -44,6 +44,9 @@ void Drain(KeyDecoder& decoder, Decoded& out) {
 // then the end of input: whatever is held counts as typed.
 Decoded Decode(std::string_view input, std::string_view splits) {
   KeyDecoder decoder;
+  // Two queries asked: their answers are taken once both came, however the input is split.
+  decoder.ExpectCursorReport();
+  decoder.ExpectCursorReport();
   Decoded out;
   std::size_t at = 0;
   for (std::size_t i = 0; at < input.size(); ++i) {

@@ -116,6 +116,7 @@ TEST(KeyDecoderTest, EverySplitGivesTheSameKeys) {
     for (std::size_t second = first; second <= input.size(); ++second) {
       SCOPED_TRACE(testing::Message() << "split at " << first << " and " << second);
       KeyDecoder keys;
+      keys.ExpectCursorReport();
       keys.Feed(input.substr(0, first));
       keys.Feed(input.substr(first, second - first));
       keys.Feed(input.substr(second));
@@ -128,23 +129,36 @@ TEST(KeyDecoderTest, EverySplitGivesTheSameKeys) {
   }
 }
 
-TEST(KeyDecoderTest, CursorReportsAreKeptApartFromKeys) {
+// A report is taken only as the answer to a query: one nobody asked for is dropped, and a
+// late answer to an earlier query is never taken for the latest one.
+TEST(KeyDecoderTest, CursorReportsAnswerOnlyTheQueriesSent) {
   KeyDecoder keys;
-  keys.Feed("a\x1b[25;1Rb\x1b[1;2R");
+  keys.Feed("a\x1b[25;1Rb");
   EXPECT_EQ(Drain(keys), (std::vector<std::string>{"a", "b"}));
-  auto first = keys.TakeCursorReport();
-  ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(first->row, 25);
-  EXPECT_EQ(first->col, 1);
-  auto second = keys.TakeCursorReport();
-  ASSERT_TRUE(second.has_value());
-  EXPECT_EQ(second->row, 1);
-  EXPECT_EQ(second->col, 2);
+  keys.ExpectCursorReport();
+  EXPECT_FALSE(keys.TakeCursorReport().has_value()) << "the unasked report was dropped";
+
+  keys.ExpectCursorReport();
+  keys.Feed("\x1b[3;4R");  // the late answer to the first query
   EXPECT_FALSE(keys.TakeCursorReport().has_value());
+  keys.Feed("c\x1b[5;6R\x1b[7;8R");  // the answer to the second, then one nobody asked for
+  EXPECT_EQ(Drain(keys), std::vector<std::string>{"c"});
+  auto report = keys.TakeCursorReport();
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->row, 5);
+  EXPECT_EQ(report->col, 6);
+  EXPECT_FALSE(keys.TakeCursorReport().has_value());
+
+  keys.ExpectCursorReport();
+  keys.Feed("\x1b[9;10R");
+  report = keys.TakeCursorReport();
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->row, 9);
 }
 
 TEST(KeyDecoderTest, DiscardKeepsAReportOnItsWay) {
   KeyDecoder keys;
+  keys.ExpectCursorReport();
   keys.Feed("abc\x1b[3;");
   keys.DiscardKeys();
   EXPECT_EQ(keys.Next(), std::nullopt);
