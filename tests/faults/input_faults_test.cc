@@ -1,6 +1,7 @@
 // Input that is not one key at a time from a quick terminal: line ends of other systems,
 // floods of typed-ahead keys, and a terminal whose replies come late.
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <fstream>
@@ -90,6 +91,52 @@ TEST(InputFaultTest, FloodOfKeysIsReadOnlyAsFastAsItIsTaken) {
     }
     run.ExpectCleanEnding(session);
   }
+}
+
+// The screen at the interpreter's pause in a launch of item 1, row by row.
+Lines PauseScreen(const PtySession& session) {
+  Lines rows;
+  for (int row = 1; row <= session.rows(); ++row) rows.push_back(session.RowText(row));
+  return rows;
+}
+
+// Over a link that holds every byte back half a second each way, the answers to the
+// cursor queries after each command come later than on a quick terminal. The launcher
+// still waits for each, so the copies' lines stand where a quick terminal shows them, and
+// no answer reaches the interpreter's pause as a key press.
+TEST(InputFaultTest, SlowTerminalsRepliesAreAwaitedAndNeverKeys) {
+  Lines quick;
+  {
+    GameFolder game;
+    PtySession session(game.KeldomarOptions());
+    ASSERT_TRUE(ChooseItem(session, 1));
+    ASSERT_TRUE(session.WaitUntil([&] { return AtPrompt(session, kPauseText); })) << session.Dump();
+    quick = PauseScreen(session);
+  }
+  GameFolder game;
+  FaultRun run(CaseName(""), game);
+  run.MayChange("tiles000.art");
+  run.MayChange("tiles006.art");
+  run.MayChange("tiles009.art");
+  PtyOptions options = run.Marked(game.KeldomarOptions());
+  options.argv.insert(options.argv.begin(), {HELPERS_DIR "/slow_relay", "500"});
+  PtySession session(options);
+  ASSERT_TRUE(WaitForMenu(session, 1, Deadline(20000))) << session.Dump();
+  session.Type(kEnter);
+  ASSERT_TRUE(session.WaitUntil([&] { return AtPrompt(session, kPauseText); }, Deadline(30000)))
+      << session.Dump();
+  EXPECT_EQ(PauseScreen(session), quick);
+  // Every answer asked for has had time to arrive: the pause still waits for a key.
+  EXPECT_FALSE(WaitFor(
+      session, [&] { return !game.GameRuns().empty(); }, Deadline(3000)))
+      << session.Dump();
+  session.Type(" ");
+  ASSERT_TRUE(WaitForMenu(session, 1, Deadline(30000))) << session.Dump();
+  EXPECT_EQ(game.CommandLines(),
+            (Lines{kCopy000, kCopy006, kCopy009, "pause", "duke3d /xgungame.con"}));
+  EXPECT_EQ(game.GameRuns().size(), 1u);
+  kill(run.ProgramPid(), SIGTERM);  // the program, not the relay in front of it
+  run.ExpectCleanEnding(session, false, Deadline(20000));
 }
 
 }  // namespace
