@@ -115,18 +115,30 @@ TEST_F(RunCommandTest, ATerminalThatNeverAnswersDoesNotHang) {
   EXPECT_EQ(console.screen().row(), 24);
 }
 
-TEST(CursorAnswerTest, WaitedForOneSecondAfterTheCommand) {
+// The first answer is awaited 3 s; later ones three of its round trips, and at least 1 s.
+// A late answer to the first query is not taken for the second.
+TEST(CursorAnswerTest, AwaitedAsLongAsTheFirstRoundTripShowed) {
   struct Case {
-    int delay_ms;
-    int row;
+    int first_ms;
+    int later_ms;
+    int first_row;
+    int later_row;
   };
-  for (const Case c : {Case{0, 7}, Case{1000, 7}, Case{1001, 24}}) {
-    SCOPED_TRACE(c.delay_ms);
+  const Case cases[] = {
+      {0, 0, 7, 9},      {3000, 0, 7, 9},    {0, 1000, 7, 9},     {0, 1001, 7, 24},
+      {500, 1500, 7, 9}, {500, 1501, 7, 24}, {3001, 1000, 24, 9}, {3001, 1001, 24, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first_ms << " then " << c.later_ms);
     ConsoleRig rig;
     rig.terminal.set_interactive(true);
-    rig.terminal.set_cursor_after_command(7, 1, c.delay_ms);
+    rig.terminal.set_cursor_after_command(7, 1, c.first_ms);
     rig.console.RunCommand("pause");
-    EXPECT_EQ(rig.console.screen().row(), c.row);
+    EXPECT_EQ(rig.console.screen().row(), c.first_row);
+    rig.console.ClearScreen();
+    rig.terminal.set_cursor_after_command(9, 1, c.later_ms);
+    rig.console.RunCommand("pause");
+    EXPECT_EQ(rig.console.screen().row(), c.later_row);
   }
 }
 
