@@ -1,9 +1,13 @@
 #include "console/signals_posix.h"
 
 #include <sys/select.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
+
+#include "host/pending_files_posix.h"
 
 namespace keldomar {
 namespace {
@@ -12,10 +16,28 @@ namespace {
 volatile sig_atomic_t interrupt_note = 0;
 volatile sig_atomic_t terminate_note = 0;
 volatile sig_atomic_t resize_note = 0;
+volatile sig_atomic_t stop_note = 0;
+volatile sig_atomic_t continue_note = 0;
 
-constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCHLD};
+// What the ending signals' handler gives back; complete before `restore_ready` is set.
+const termios* terminal_found = nullptr;
+std::string_view leave_sequence;
+volatile sig_atomic_t restore_ready = 0;
+volatile sig_atomic_t screen_open = 0;
+
+constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCHLD, SIGTSTP, SIGCONT};
 constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
 constexpr int kHandled = sizeof(kCaught) / sizeof(int) + sizeof(kIgnored) / sizeof(int);
+
+// Every other signal whose default action ends the program.
+constexpr int kEnding[] = {
+    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,
+};
+constexpr int kEndingCount = sizeof(kEnding) / sizeof(int);
 
 extern "C" void NoteSignal(int signal) {
   switch (signal) {
@@ -29,18 +51,54 @@ extern "C" void NoteSignal(int signal) {
     case SIGWINCH:
       resize_note = 1;
       break;
+    case SIGTSTP:
+      stop_note = 1;
+      break;
+    case SIGCONT:
+      continue_note = 1;
+      break;
     default:
       break;  // SIGCHLD only has to end the wait
   }
 }
 
+// Async-signal-safe: write and tcsetattr only.
+void GiveTerminalBack() {
+  if (restore_ready == 0) return;
+  std::atomic_signal_fence(std::memory_order_acquire);
+  if (screen_open != 0) {
+    const char* left = leave_sequence.data();
+    std::size_t size = leave_sequence.size();
+    while (size > 0) {
+      const ssize_t written = write(STDOUT_FILENO, left, size);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      left += written;
+      size -= static_cast<std::size_t>(written);
+    }
+  }
+  // TCSANOW: keys typed ahead belong to whoever reads next.
+  if (terminal_found != nullptr) tcsetattr(STDIN_FILENO, TCSANOW, terminal_found);
+}
+
+extern "C" void EndBySignal(int signal) {
+  GiveTerminalBack();
+  // A file being replaced must not outlive the program either.
+  host::RemovePendingFiles();
+  // SA_RESETHAND has put the default action back: raised again, the signal is held until
+  // this handler returns, then ends the program as it would have, for its caller to see.
+  raise(signal);
+}
+
 // The one in force, for the waits' mask.
-const SignalHandling* active = nullptr;
+SignalHandling* active = nullptr;
 
 void ClearNotes() {
   interrupt_note = 0;
   terminate_note = 0;
   resize_note = 0;
+  stop_note = 0;
+  continue_note = 0;
 }
 
 int SignalAt(int index) {
@@ -68,10 +126,36 @@ void SetActionQuietly(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+void TakeEnding(int signal, struct sigaction* old) {
+  struct sigaction action {};
+  action.sa_handler = EndBySignal;
+  // No second ending signal cuts into the first one's restore.
+  sigemptyset(&action.sa_mask);
+  for (int other : kEnding) sigaddset(&action.sa_mask, other);
+  action.sa_flags = SA_RESETHAND;
+  Check(sigaction(signal, &action, old), "sigaction");
+}
+
+// Takes a SIGCONT still blocked, and its note, as seen.
+void DropPendingContinue() {
+  sigset_t cont;
+  sigemptyset(&cont);
+  sigaddset(&cont, SIGCONT);
+  const timespec now{0, 0};
+  while (sigtimedwait(&cont, nullptr, &now) == SIGCONT) {
+  }
+  continue_note = 0;
+}
+
+bool Ignored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 SignalHandling::SignalHandling() {
   static_assert(kHandled == kHandledSignals);
+  static_assert(kEndingCount <= kMostEndingSignals);
   if (active != nullptr) throw std::logic_error("signal handling installed twice");
   ClearNotes();
   sigset_t caught;
@@ -83,11 +167,21 @@ SignalHandling::SignalHandling() {
   for (int signal : kCaught) sigdelset(&wait_mask_, signal);
   active = this;
   try {
-    Check(sigaction(SIGQUIT, nullptr, &old_quit_), "sigaction");
     constexpr int caught_count = sizeof(kCaught) / sizeof(int);
     for (; installed_ < kHandled; ++installed_) {
       SetAction(SignalAt(installed_), installed_ < caught_count ? NoteSignal : SIG_IGN,
                 &old_actions_[installed_]);
+      // Started with job control stops ignored (as by nohup), the program does not stop.
+      if (SignalAt(installed_) == SIGTSTP && Ignored(old_actions_[installed_])) {
+        stop_ignored_ = true;
+        SetAction(SIGTSTP, SIG_IGN, nullptr);
+      }
+    }
+    for (int i = 0; i < kEndingCount; ++i) {
+      Check(sigaction(kEnding[i], nullptr, &old_endings_[i]), "sigaction");
+      if (Ignored(old_endings_[i])) continue;
+      TakeEnding(kEnding[i], nullptr);
+      ending_taken_[i] = true;
     }
   } catch (...) {
     Restore();
@@ -98,12 +192,15 @@ SignalHandling::SignalHandling() {
 void SignalHandling::Restore() {
   if (restored_) return;
   restored_ = true;
+  for (int i = 0; i < kEndingCount; ++i) {
+    if (ending_taken_[i]) sigaction(kEnding[i], &old_endings_[i], nullptr);
+  }
+  restore_ready = 0;
   // A signal still waiting was meant for the program now ending (a hangup often comes
   // twice): ignoring it for a moment drops it, so it cannot meet the old handling once the
   // mask is lifted.
   for (int signal : kCaught) SetActionQuietly(signal, SIG_IGN);
   for (int i = installed_ - 1; i >= 0; --i) sigaction(SignalAt(i), &old_actions_[i], nullptr);
-  sigaction(SIGQUIT, &old_quit_, nullptr);
   pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
   active = nullptr;
   ClearNotes();
@@ -117,6 +214,8 @@ void SignalHandling::LetCommandHaveInterrupt() {
   if (active == nullptr) return;
   SetAction(SIGINT, SIG_IGN, nullptr);
   SetAction(SIGQUIT, SIG_IGN, nullptr);
+  // A stop of the whole job stops the program too, as the shell expects of its job.
+  if (!active->stop_ignored_) SetAction(SIGTSTP, SIG_DFL, nullptr);
 }
 
 void SignalHandling::TakeBackInterrupt() {
@@ -125,14 +224,52 @@ void SignalHandling::TakeBackInterrupt() {
   // Ctrl-C that was the command's, before the handler could see it.
   SetAction(SIGINT, SIG_IGN, nullptr);
   SetAction(SIGINT, NoteSignal, nullptr);
-  Check(sigaction(SIGQUIT, &active->old_quit_, nullptr), "sigaction");
+  if (active->ending_taken_[0]) {
+    TakeEnding(SIGQUIT, nullptr);
+  } else {
+    Check(sigaction(SIGQUIT, &active->old_endings_[0], nullptr), "sigaction");
+  }
+  if (!active->stop_ignored_) SetAction(SIGTSTP, NoteSignal, nullptr);
+  // A stop and continue while the command ran was the command's: the screen it left is
+  // not the program's to draw again.
+  DropPendingContinue();
+}
+
+void SignalHandling::KeepTerminalToRestore(const termios* found, std::string_view leave) {
+  restore_ready = 0;
+  std::atomic_signal_fence(std::memory_order_release);
+  terminal_found = found;
+  leave_sequence = leave;
+  std::atomic_signal_fence(std::memory_order_release);
+  restore_ready = 1;
+}
+
+void SignalHandling::SetScreenOpen(bool open) {
+  screen_open = open ? 1 : 0;
+}
+
+void SignalHandling::StopHere() {
+  if (active == nullptr || active->stop_ignored_) return;
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  // At its default and let through, SIGTSTP stops the program inside the unblocking call;
+  // SIGCONT lets it go on from there. (A program whose process group has no shell above it
+  // is not stopped by the system, and simply goes on.)
+  SetActionQuietly(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  SetActionQuietly(SIGTSTP, NoteSignal);
+  // The SIGCONT that ended the stop is this stop's own: the caller takes the terminal back.
+  DropPendingContinue();
 }
 
 sigset_t SignalHandling::Changed() {
   sigset_t changed;
   sigemptyset(&changed);
   for (int i = 0; i < kHandled; ++i) sigaddset(&changed, SignalAt(i));
-  sigaddset(&changed, SIGQUIT);
+  for (int signal : kEnding) sigaddset(&changed, signal);
   return changed;
 }
 
@@ -158,6 +295,18 @@ bool TakeInterrupt() {
 bool TakeResized() {
   if (resize_note == 0) return false;
   resize_note = 0;
+  return true;
+}
+
+bool TakeStopRequest() {
+  if (stop_note == 0) return false;
+  stop_note = 0;
+  return true;
+}
+
+bool TakeContinued() {
+  if (continue_note == 0) return false;
+  continue_note = 0;
   return true;
 }
 

@@ -1,17 +1,26 @@
 #pragma once
 // The program's signal handling, shared by the terminal and the command runner. Handlers
-// only note what arrived; the caught signals stay blocked except inside WaitForEvent, so a
-// signal can never slip in between looking at the notes and going to sleep.
+// of the signals the program lives through only note what arrived; those signals stay
+// blocked except inside WaitForEvent, so a signal can never slip in between looking at the
+// notes and going to sleep. The signals that end the program give the terminal back from
+// their handler, then end it by the same signal.
 
 #include <signal.h>
+#include <termios.h>
+
+#include <cstddef>
+#include <string_view>
 
 namespace keldomar {
 
 class SignalHandling {
  public:
-  // Catches SIGINT, SIGTERM, SIGHUP, SIGWINCH and SIGCHLD and blocks them; ignores SIGPIPE
-  // and SIGXFSZ, so that a failed write reports EPIPE or EFBIG instead of ending the
-  // program. Throws std::system_error when the system refuses. One may exist at a time.
+  // Catches SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCHLD, SIGTSTP and SIGCONT and blocks
+  // them; ignores SIGPIPE and SIGXFSZ, so that a failed write reports EPIPE or EFBIG
+  // instead of ending the program. Every other signal that ends a program (SIGQUIT, the
+  // user and timer signals, the crash signals) restores the terminal first. A signal found
+  // ignored stays ignored. Throws std::system_error when the system refuses. One may exist
+  // at a time.
   SignalHandling();
   ~SignalHandling() { Restore(); }
   SignalHandling(const SignalHandling&) = delete;
@@ -24,11 +33,21 @@ class SignalHandling {
   // True while a SignalHandling is in force.
   static bool Active();
 
-  // While a command runs, Ctrl-C and Ctrl-\ are the command's: SIGINT and SIGQUIT are
-  // ignored here, then caught again (SIGQUIT as found) with any SIGINT that came meanwhile
-  // dropped. Do nothing when none is in force.
+  // While a command runs, Ctrl-C, Ctrl-\ and Ctrl-Z are the command's: SIGINT and SIGQUIT
+  // are ignored here and SIGTSTP stops the program with the command, then all are caught
+  // again with any SIGINT that came meanwhile dropped. Do nothing when none is in force.
   static void LetCommandHaveInterrupt();
   static void TakeBackInterrupt();
+
+  // What the handlers of the ending signals give back: the terminal mode found (none when
+  // standard input is no terminal) and, while the program's screen is open, `leave` written
+  // to standard output. Both must outlive the SignalHandling.
+  static void KeepTerminalToRestore(const termios* found, std::string_view leave);
+  static void SetScreenOpen(bool open);
+
+  // Stops the program as SIGTSTP at its default would, and returns once it is continued.
+  // The caller gives the terminal back first and takes it again after.
+  static void StopHere();
 
   // Every signal whose handling this changes: a child process gets them at their default.
   static sigset_t Changed();
@@ -37,9 +56,12 @@ class SignalHandling {
   const sigset_t& wait_mask() const { return wait_mask_; }
 
  private:
-  static constexpr int kHandledSignals = 7;  // caught and ignored
+  static constexpr int kHandledSignals = 9;      // caught and ignored
+  static constexpr int kMostEndingSignals = 16;  // restore the terminal, then end
   struct sigaction old_actions_[kHandledSignals];
-  struct sigaction old_quit_;
+  struct sigaction old_endings_[kMostEndingSignals];
+  bool ending_taken_[kMostEndingSignals] = {};
+  bool stop_ignored_ = false;  // SIGTSTP was found ignored: it stays so
   sigset_t old_mask_;
   sigset_t wait_mask_;
   int installed_ = 0;
@@ -52,10 +74,12 @@ enum class WaitResult { kReady, kTimeout, kSignal, kError };
 // has passed (< 0: no limit). The caught signals are let in only during the sleep.
 WaitResult WaitForEvent(int fd, int timeout_ms);
 
-// The notes the handlers left. Interrupt and resize are taken once; a request to terminate
-// (SIGTERM, SIGHUP) stays until the SignalHandling ends.
+// The notes the handlers left. Interrupt, resize, stop and continue are taken once; a
+// request to terminate (SIGTERM, SIGHUP) stays until the SignalHandling ends.
 bool TakeInterrupt();
 bool TakeResized();
+bool TakeStopRequest();
+bool TakeContinued();
 bool TerminateRequested();
 
 }  // namespace keldomar

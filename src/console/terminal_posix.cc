@@ -65,6 +65,7 @@ PosixTerminal::PosixTerminal() : traits_(TraitsFromEnvironment()) {
     termios found;
     if (tcgetattr(kIn, &found) == 0) saved_ = found;
   }
+  SignalHandling::KeepTerminalToRestore(saved_ ? &*saved_ : nullptr, Renderer::LeaveSequence());
   EnterRawMode();
   // The program's screen opens with the first write (see Write), so that the first frame
   // goes out with it in one write.
@@ -73,10 +74,27 @@ PosixTerminal::PosixTerminal() : traits_(TraitsFromEnvironment()) {
 void PosixTerminal::Restore() {
   if (restored_) return;
   restored_ = true;
+  // Opened first if nothing was written yet, so that every ending leaves the same way.
   Write(Renderer::LeaveSequence());
+  opened_ = false;
+  GiveBack();
+  signals_.Restore();
+}
+
+void PosixTerminal::GiveBack() {
+  if (opened_) WriteOut(Renderer::LeaveSequence());
+  opened_ = false;
+  SignalHandling::SetScreenOpen(false);
   // TCSANOW, never TCSAFLUSH: keys typed ahead belong to whoever reads next.
   if (saved_) tcsetattr(kIn, TCSANOW, &*saved_);
-  signals_.Restore();
+}
+
+void PosixTerminal::TakeAgain() {
+  // The shell may have changed the mode meanwhile; the next write opens the program's
+  // screen again, and the caller draws all of it.
+  EnterRawMode();
+  opened_ = false;
+  SignalHandling::SetScreenOpen(false);
 }
 
 void PosixTerminal::EnterRawMode() {
@@ -90,6 +108,7 @@ void PosixTerminal::EnterRawMode() {
 void PosixTerminal::Write(std::string_view bytes) {
   if (!opened_) {
     opened_ = true;
+    SignalHandling::SetScreenOpen(true);
     std::string first(Renderer::EnterSequence());
     first += bytes;
     WriteOut(first);
@@ -122,6 +141,19 @@ InputStatus PosixTerminal::WaitInput(std::string& bytes, int timeout_ms) {
     if (output_lost_ || TerminateRequested()) return InputStatus::kTerminate;
     if (TakeInterrupt()) return InputStatus::kInterrupt;
     if (TakeResized()) return InputStatus::kResized;
+    if (TakeStopRequest()) {
+      // Ctrl-Z from the shell's side, or kill -TSTP: the terminal goes back as found while
+      // the program is stopped, and the whole screen is drawn again after.
+      GiveBack();
+      SignalHandling::StopHere();
+      TakeAgain();
+      return InputStatus::kResized;
+    }
+    if (TakeContinued()) {
+      // Stopped by a signal it could not catch: the terminal may be anyhow now.
+      TakeAgain();
+      return InputStatus::kResized;
+    }
     if (input_ended_) return InputStatus::kEndOfInput;
     switch (WaitForEvent(kIn, timeout_ms < 0 ? -1 : deadline.MillisecondsLeft())) {
       case WaitResult::kReady:

@@ -38,6 +38,10 @@ class PosixTerminal : public TerminalPort {
 
  private:
   void EnterRawMode();
+  // The terminal as found: normal screen, cursor shown, the mode found. TakeAgain puts the
+  // program's mode back and has the next write open the program's screen.
+  void GiveBack();
+  void TakeAgain();
   // Writes all of `bytes`, waiting while the terminal takes no more.
   void WriteOut(std::string_view bytes);
   InputStatus Read(std::string& bytes);
