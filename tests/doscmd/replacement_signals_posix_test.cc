@@ -90,7 +90,9 @@ TEST(ReplacementSignalsTest, SignalsTheProgramIgnoresOrHandlesStayItsOwn) {
       SignalledWhileReplacing(target, SIGUSR1);
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1) << status;
-    EXPECT_EQ(FolderContent(folder.path()), (Files{{"TARGET.DAT", "old"}}));
+    EXPECT_EQ(FolderContent(folder.path()), (Files{{"TARGET.DAT", "old"}}))
+        << "a handler that ends the program removes the pending files first "
+           "(host::RemovePendingFiles)";
   }
 }
 
