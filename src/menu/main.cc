@@ -1,6 +1,6 @@
 // keldomar: the launcher. It reads no settings; `--help` and `--version` answer a shell's
 // conventions and any other argument is ignored. Every ending gives the terminal back as
-// it was found; the exit status tells a chosen ending from a failure (menu/exit_status.h).
+// it was found; the exit status tells a chosen ending from a failure.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +13,20 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/platform.h"
-#include "menu/exit_status.h"
 #include "menu/main_menu.h"
 #include "menu/title_frame.h"
 #include "menu/usage.h"
 
 namespace {
+
+// The exit statuses, so that a script that starts the launcher can tell a failure from an
+// ending the player chose. The player ended it: exit answered "y", Ctrl-Break, end of
+// input, SIGTERM or SIGHUP.
+constexpr int kExitChosen = 0;
+// A fatal error was reported.
+constexpr int kExitFatal = 1;
+// It refused to start: a terminal that cannot show the DOS screen.
+constexpr int kExitRefused = 2;
 
 // The terminal must hold the DOS screen; the program never writes row 25 itself.
 constexpr int kNeededCols = 80;
@@ -106,23 +114,23 @@ int main(int argc, char** argv) {
   switch (keldomar::ReadArguments(std::vector<std::string>(argv + 1, argv + argc))) {
     case keldomar::StartRequest::kHelp:
       Say(keldomar::HelpText());
-      return keldomar::kExitChosen;
+      return kExitChosen;
     case keldomar::StartRequest::kVersion:
       Say(keldomar::VersionLine());
-      return keldomar::kExitChosen;
+      return kExitChosen;
     case keldomar::StartRequest::kMenu:
       break;
   }
   // Refused before anything reaches the terminal: it would show the escape codes as text.
   if (const char* term = std::getenv("TERM"); term != nullptr && term == kDumbTerminal) {
     std::fprintf(stderr, "%s\n", CannotShowScreenMessage(term).c_str());
-    return keldomar::kExitRefused;
+    return kExitRefused;
   }
   auto terminal = keldomar::MakeTerminal();
   if (auto size = terminal->Size(); size && !BigEnough(*size)) {
     terminal.reset();
     std::fprintf(stderr, "%s\n", TooSmallMessage(*size).c_str());
-    return keldomar::kExitRefused;
+    return kExitRefused;
   }
   auto runner = keldomar::MakeCommandRunner();
   std::optional<std::string> report;
@@ -131,10 +139,10 @@ int main(int argc, char** argv) {
     report = Run(console);
   }
   terminal.reset();
-  if (!report) return keldomar::kExitChosen;
+  if (!report) return kExitChosen;
   Complain(*report);
   if (const std::string missing = runner->MissingInterpreter(); !missing.empty()) {
     Complain(missing);
   }
-  return keldomar::kExitFatal;
+  return kExitFatal;
 }
