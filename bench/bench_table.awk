@@ -3,17 +3,10 @@
 # the one table: for each figure ours, the best peer, the floor, ours against each, and the
 # spread: every value is the median of the rounds' medians with their min and max beside it.
 #
-# usage: bench_table.awk [-v baseline=EARLIER_FIGURES] FIGURES
-# With a baseline, the copy rows on tmpfs and the disk are also held against that run.
-BEGIN {
-  FS = "\t"
-  if (baseline != "") {
-    while ((getline line < baseline) > 0) {
-      split(line, f, "\t")
-      if (f[1] != "note" && f[1] != "load") base[f[1], f[2]] = base[f[1], f[2]] " " f[4]
-    }
-  }
-}
+# usage: bench_table.awk FIGURES
+# Where the figures hold an earlier revision's doscmd ("before"), copy rows are held
+# against it too.
+BEGIN { FS = "\t" }
 $1 == "note" { notes[++note_count] = $2; next }
 $1 == "load" { loads[++load_count] = $2; next }
 {
@@ -72,7 +65,7 @@ function yes(ok) { return ok ? "yes" : "NO" }
 # One row. ffig/floors: where the floor comes from (figure and candidate programs, or "=N").
 # kind of target: "" none, "le N" ours <= N, "floor N" ours <= N x floor, "peer N" ours <=
 # N x the best peer, "both N" ours <= N x floor and <= the best peer, "base N" ours <= N x
-# the baseline's median.
+# the earlier revision's median.
 function row(label, fig, ours, peers, ffig, floors, target, kind, limit,
              o, p, pn, f, fn, b, ok, met) {
   o = median(fig, ours)
@@ -89,8 +82,8 @@ function row(label, fig, ours, peers, ffig, floors, target, kind, limit,
   } else if (kind == "both") {
     ok = f != "" && p != "" && o <= limit * f && o <= p
   } else if (kind == "base") {
-    b = median_of(base[fig, ours])
-    target = b == "" ? "(no baseline)" : target " " num(b)
+    b = median(fig, "before")
+    target = b == "" ? "(no earlier revision)" : target " " num(b)
     ok = b != "" && o <= limit * b
     if (b == "") kind = ""
   }

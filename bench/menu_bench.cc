@@ -105,7 +105,9 @@ int Run(const fs::path& bench_dir, const std::string& keldomar, int full_runs, i
       {"floor_c", {(bench_dir / "frame_floor_c").string(), frame_file}, "frame_floor_c"});
 
   for (int run = 0; run < std::max(full_runs, start_runs); ++run) {
-    for (const MenuProgram& program : programs) {
+    // Each run begun by the next program, so that none always follows the same one.
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      const MenuProgram& program = programs[(k + static_cast<std::size_t>(run)) % programs.size()];
       SessionPlan plan;
       // The floors only show a frame; they take no keys.
       plan.start_only = run >= full_runs || IsFloor(program);

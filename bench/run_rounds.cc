@@ -1,6 +1,7 @@
 // Times commands against each other in rounds. Each round runs every command RUNS times,
-// taking turns run by run so that a machine that gets busier weighs on all of them alike,
-// and keeps each command's median; the rounds' medians show the spread. Commands are started
+// taking turns run by run (each run begun by the next command) so that a machine that gets
+// busier, or the work of the command before, weighs on all of them alike, and keeps each
+// command's median; the rounds' medians show the spread. Commands are started
 // directly (no shell), output to /dev/null, one process each, as a launcher starts them.
 //
 // usage: run_rounds FIGURE ROUNDS RUNS WARMUP [--remove PATH] -- NAME CMD [ARGS...]
@@ -117,7 +118,10 @@ int main(int argc, char** argv) {
   for (int round = 1; round <= rounds; ++round) {
     std::vector<std::vector<double>> times(commands.size());
     for (int i = 0; i < runs; ++i) {
-      for (std::size_t c = 0; c < commands.size(); ++c) {
+      // Each run starts with the next command, so that none always follows the same one.
+      for (std::size_t k = 0; k < commands.size(); ++k) {
+        const std::size_t c =
+            (k + static_cast<std::size_t>((round - 1) * runs + i)) % commands.size();
         const double ms = run(commands[c]);
         if (ms < 0) return 1;
         times[c].push_back(ms);

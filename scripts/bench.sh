@@ -14,8 +14,8 @@
 # BENCH_PARTS (default "menus copy dir") picks parts. BENCH_RUNS (full menu sessions per
 # program, default 5), BENCH_STARTS (start-ups per program, default 25) and BENCH_COUNTED
 # (sessions under the system call counter, default 3) trade time for steadier figures.
-# BENCH_BASELINE names the raw figures of an earlier run (the run prints where it keeps
-# its own): copy rows are then also held against those.
+# BENCH_BEFORE names an earlier revision: its doscmd is built and measured beside today's,
+# and the copy rows on tmpfs and the disk are held against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,6 +30,20 @@ cmake --build "$build" --target keldomar doscmd menu_bench run_rounds syscall_co
   frame_floor frame_floor_c copy_floor dir_floor >/dev/null
 tools=$build/bench
 doscmd=$build/src/doscmd
+
+# The earlier revision's doscmd, from a clean export of that revision: the copy command
+# line that measures it.
+before=()
+if [ -n "${BENCH_BEFORE:-}" ]; then
+  echo "building doscmd of $BENCH_BEFORE ..." >&2
+  rm -rf "$build/before-src"
+  mkdir -p "$build/before-src"
+  git archive "$BENCH_BEFORE" | tar -x -C "$build/before-src"
+  cmake -S "$build/before-src" -B "$build/before" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKELDOMAR_TESTS=OFF >/dev/null
+  cmake --build "$build/before" --target doscmd >/dev/null
+  before=(-- before "$build/before/src/doscmd" /C copy SOURCE.BIN TARGET.BIN)
+fi
 
 # The disk's work goes beside the build, which is on a disk even where /tmp is a tmpfs.
 work=$(mktemp -d "$build/run.XXXXXX")
@@ -78,6 +92,7 @@ copy_sizes() {
     # shellcheck disable=SC2086
     (cd "$dir" && rounds "copy_${place}_$size" $rounds_runs --remove TARGET.BIN \
       -- doscmd "$doscmd" /C copy SOURCE.BIN TARGET.BIN \
+      "${before[@]}" \
       -- cp cp SOURCE.BIN TARGET.BIN \
       -- floor_rw "$tools/copy_floor" rw SOURCE.BIN TARGET.BIN \
       -- floor_best "$tools/copy_floor" best SOURCE.BIN TARGET.BIN)
@@ -173,5 +188,7 @@ if [[ $parts == *" dir "* ]]; then
 fi
 
 printf 'load\t%s\n' "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores, at the end" >>"$figures"
+printf 'note\t%s\n' "measured at $(git rev-parse --short HEAD), $(date -u '+%Y-%m-%d %H:%M UTC')" >>"$figures"
 echo "raw figures: $figures" >&2
-awk -v baseline="${BENCH_BASELINE:-}" -f bench/bench_table.awk "$figures"
+[ -z "${BENCH_BEFORE:-}" ] || note "before: doscmd of $(git rev-parse --short "$BENCH_BEFORE")"
+awk -f bench/bench_table.awk "$figures"
