@@ -1,5 +1,6 @@
 #include "doscmd/dir_command.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -89,14 +90,25 @@ class Pager {
   int written_ = 0;
 };
 
+bool HasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
 // A pattern that names a folder lists the whole folder; one without a dot means any
-// extension, as `DIR E1L1` lists E1L1.MAP.
+// extension, as `DIR E1L1` lists E1L1.MAP. A wildcard names no one entry, so only its
+// folder is looked up: the listing is then the one pass over the folder.
 void SetTarget(DirRequest& request, std::string_view arg) {
-  const fs::path path = dosfs::ResolveName(HostPath(arg));
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    request.folder = path;
-    return;
+  const fs::path given = HostPath(arg);
+  fs::path path = given;
+  if (HasWildcard(given.filename().string())) {
+    if (given.has_parent_path()) path = dosfs::ResolveName(given.parent_path()) / given.filename();
+  } else {
+    path = dosfs::ResolveName(given);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+      request.folder = path;
+      return;
+    }
   }
   if (path.has_parent_path()) request.folder = path.parent_path();
   request.pattern = path.filename().string();
@@ -109,32 +121,50 @@ std::tm LocalTime(std::time_t t) {
   return local;
 }
 
+class OpenFolder {
+ public:
+  explicit OpenFolder(const fs::path& folder) : dir_(opendir(folder.c_str())) {}
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder() {
+    if (dir_ != nullptr) closedir(dir_);
+  }
+  DIR* get() const { return dir_; }
+
+ private:
+  DIR* dir_;
+};
+
 // Entries that match, in name order, without dot files (our own temporaries among them).
+// One pass over the folder, one stat for each match (its kind, size and time together),
+// and each name folded once for the sort.
 std::vector<DirEntry> MatchingEntries(const DirRequest& request) {
-  std::vector<DirEntry> entries;
-  std::error_code ec;
-  fs::directory_iterator it(request.folder, ec);
-  if (ec) return entries;
-  for (const fs::directory_entry& found : it) {
-    const std::string name = found.path().filename().string();
+  struct Found {
+    std::string key;
+    DirEntry entry;
+  };
+  std::vector<Found> found;
+  const OpenFolder folder(request.folder);
+  if (folder.get() == nullptr) return {};
+  while (const dirent* item = readdir(folder.get())) {
+    const std::string_view name = item->d_name;
     if (name.starts_with('.') || !dosfs::MatchesWildcard(request.pattern, name)) continue;
     DirEntry entry;
     entry.name = name;
-    // One stat for the kind, size and time; asking for each on its own costs a stat apiece,
-    // and a listing of many matches is mostly stats.
     struct stat facts;
-    if (stat(found.path().c_str(), &facts) == 0) {
+    if (fstatat(dirfd(folder.get()), item->d_name, &facts, 0) == 0) {
       entry.folder = S_ISDIR(facts.st_mode);
       if (!entry.folder) entry.size = static_cast<std::uintmax_t>(facts.st_size);
       entry.modified = LocalTime(facts.st_mtime);
     }
-    entries.push_back(entry);
+    found.push_back({dosfs::FoldName(name), std::move(entry)});
   }
-  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-    const std::string x = dosfs::FoldName(a.name);
-    const std::string y = dosfs::FoldName(b.name);
-    return x != y ? x < y : a.name < b.name;
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
   });
+  std::vector<DirEntry> entries;
+  entries.reserve(found.size());
+  for (Found& item : found) entries.push_back(std::move(item.entry));
   return entries;
 }
 

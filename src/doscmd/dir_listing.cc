@@ -86,21 +86,29 @@ std::vector<std::string> LongListing(const std::vector<DirEntry>& entries) {
 }
 
 std::vector<std::string> WideListing(const std::vector<DirEntry>& entries, std::size_t width) {
-  std::vector<std::string> names;
-  names.reserve(entries.size());
+  struct Shown {
+    std::string name;
+    std::size_t columns;
+  };
+  std::vector<Shown> shown;
+  shown.reserve(entries.size());
   std::size_t column = kWideColumn;
   for (const DirEntry& entry : entries) {
-    names.push_back(WideName(entry));
-    column = std::max(column, dosfs::Utf8Count(names.back()) + 2);
+    std::string name = WideName(entry);
+    const std::size_t columns = dosfs::Utf8Count(name);
+    shown.push_back({std::move(name), columns});
+    column = std::max(column, columns + 2);
   }
   const std::size_t per_line = std::max<std::size_t>(1, width / column);
   std::vector<std::string> lines;
   std::string line;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    line += PadRight(std::move(names[i]), column);
-    if ((i + 1) % per_line == 0 || i + 1 == entries.size()) {
-      line.erase(line.find_last_not_of(' ') + 1);
-      lines.push_back(line);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const bool last = (i + 1) % per_line == 0 || i + 1 == shown.size();
+    line += shown[i].name;
+    // The last name of a line has no padding after it.
+    if (!last) line.append(column - shown[i].columns, ' ');
+    if (last) {
+      lines.push_back(std::move(line));
       line.clear();
     }
   }

@@ -135,12 +135,18 @@ void AppendVisibleText(std::string& out, std::string_view text) {
   constexpr char32_t kC1Last = 0x9F;
   constexpr char kUnknown = '?';
   while (!text.empty()) {
-    const auto lead = static_cast<std::uint8_t>(text[0]);
-    if (lead >= 0x20 && lead < 0x7F) {
-      out += text[0];
-      text.remove_prefix(1);
+    // Printable ASCII, most of any name, goes over in whole runs.
+    std::size_t run = 0;
+    while (run < text.size() && static_cast<std::uint8_t>(text[run]) >= 0x20 &&
+           static_cast<std::uint8_t>(text[run]) < 0x7F) {
+      ++run;
+    }
+    if (run > 0) {
+      out.append(text.substr(0, run));
+      text.remove_prefix(run);
       continue;
     }
+    const auto lead = static_cast<std::uint8_t>(text[0]);
     if (lead < 0x80) {
       out.append(Cp437ToUtf8(lead));
       text.remove_prefix(1);

@@ -1,7 +1,5 @@
 #include "dosfs/wildcard.h"
 
-#include <vector>
-
 #include "dosfs/name_folding.h"
 
 namespace dosfs {
@@ -18,29 +16,33 @@ Parts Split(std::string_view text) {
   return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
-// Table over (pattern position, text position), so that no pattern, however many stars it
-// holds, takes more than length times length steps.
+// One pass with a return to the last star on a mismatch, which lets that star take one
+// character more: at most pattern length times text length steps however many stars there
+// are, and no allocation, as a listing matches every name of the folder.
 bool MatchPart(std::string_view pattern, std::string_view text) {
-  const std::size_t m = pattern.size();
-  const std::size_t n = text.size();
-  // rest[j] is true when pattern[i..] matches text[j..], for the current i, walking i down.
-  std::vector<char> rest(n + 1, 0);
-  rest[n] = 1;
-  for (std::size_t i = m; i-- > 0;) {
-    std::vector<char> here(n + 1, 0);
-    const char p = pattern[i];
-    for (std::size_t j = n + 1; j-- > 0;) {
-      if (p == '*') {
-        here[j] = rest[j] || (j < n && here[j + 1]);
-      } else if (p == '?') {
-        here[j] = j < n ? rest[j + 1] : rest[j];
-      } else {
-        here[j] = j < n && FoldChar(p) == FoldChar(text[j]) && rest[j + 1];
-      }
+  constexpr std::size_t kNoStar = std::string_view::npos;
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = kNoStar;
+  std::size_t star_text = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_text = t;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || FoldChar(pattern[p]) == FoldChar(text[t]))) {
+      ++p;
+      ++t;
+    } else if (star != kNoStar) {
+      p = star + 1;
+      t = ++star_text;
+    } else {
+      return false;
     }
-    rest.swap(here);
   }
-  return rest[0] != 0;
+  // At the end of the text a star matches nothing, and so does a question mark.
+  while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '?')) ++p;
+  return p == pattern.size();
 }
 
 }  // namespace

@@ -115,11 +115,17 @@ TEST_F(DirTest, BadArgumentsAreRefused) {
 
 TEST_F(DirTest, FolderNamedListsItsContent) {
   WriteFile(folder_.path() / "Maps" / "inner.map", "x");
-  const std::string output = Dir("DIR maps /W").output;
-  EXPECT_NE(output.find(" Directory of " + (folder_.path() / "Maps").string() + "\n"),
-            std::string::npos)
-      << output;
-  EXPECT_NE(output.find("\ninner.map\n"), std::string::npos) << output;
+  WriteFile(folder_.path() / "Maps" / "inner.con", "x");
+  // The folder alone, or a pattern in it; the folder in any case.
+  for (const std::string line : {"DIR maps /W", "DIR MAPS\\*.MAP /W"}) {
+    SCOPED_TRACE(line);
+    const std::string output = Dir(line).output;
+    EXPECT_NE(output.find(" Directory of " + (folder_.path() / "Maps").string() + "\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("inner.map"), std::string::npos) << output;
+  }
+  EXPECT_EQ(Dir("DIR MAPS\\*.MAP /W").output.find("inner.con"), std::string::npos);
 }
 
 class DirPagingTest : public ::testing::Test {
