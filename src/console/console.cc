@@ -14,6 +14,8 @@ constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 constexpr std::string_view kOutOfMemory = "Out of memory";
 constexpr std::string_view kBreakText = "*Break*";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+// How long after looking for Ctrl-Break the next operation may go without looking again.
+constexpr std::chrono::milliseconds kBreakCheckInterval{1};
 // A terminal that never answers where its cursor is must not hang the program. The first
 // answer is awaited longest: its round trip tells how long a slow link takes, and later
 // waits allow a few of those, so that an answer comes while it is still awaited instead of
@@ -162,6 +164,7 @@ void Console::RunCommand(std::string_view line) {
   terminal_.HandOver();
   const RunOutcome outcome = runner_.Run(std::string(line));
   terminal_.TakeBack();
+  next_break_check_ = {};  // whatever came while the command ran is looked at next
   switch (outcome) {
     case RunOutcome::kFinished:
       break;
@@ -282,7 +285,12 @@ void Console::Flush() {
 }
 
 void Console::CheckBreak() {
+  // Looking costs a system call; the operations between two waits take far less than the
+  // interval, so a Ctrl-C still acts before the next operation a player could see.
+  const auto now = terminal_.Now();
+  if (now < next_break_check_) return;
   Drain();
+  next_break_check_ = now + kBreakCheckInterval;
 }
 
 void Console::Drain() {
@@ -312,7 +320,10 @@ void Console::Drain() {
 
 void Console::WaitOnce(int timeout_ms) {
   std::string bytes;
-  switch (terminal_.WaitInput(bytes, timeout_ms)) {
+  const InputStatus status = terminal_.WaitInput(bytes, timeout_ms);
+  // The wait has just looked at the input.
+  next_break_check_ = terminal_.Now() + kBreakCheckInterval;
+  switch (status) {
     case InputStatus::kBytes:
       keys_.Feed(bytes);
       PullKeys();

@@ -4,6 +4,7 @@
 // cannot be done throws FatalError, Ctrl-Break throws BreakRequest, and the end of input or
 // a request to terminate throws ProgramEnd (console/errors.h).
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -94,6 +95,8 @@ class Console {
   // How long to await the answer to a cursor query; unset until the first one is sent.
   std::optional<int> report_wait_ms_;
   std::unique_ptr<OutputFile> file_;
+  // Until then, an operation need not look for Ctrl-Break again.
+  std::chrono::steady_clock::time_point next_break_check_{};
 };
 
 }  // namespace keldomar

@@ -32,22 +32,27 @@ termios RawMode(termios mode) {
   return mode;
 }
 
-// The character set of the user's locale, which is what the terminal is expected to read.
-// The locale is only looked at: the program itself goes on in the C locale.
-TextEncoding LocaleEncoding() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) {
-    // A locale that is named but not installed still says its character set by its name
-    // ("en_US.UTF-8").
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-      const char* value = std::getenv(variable);
-      if (value == nullptr || *value == '\0') continue;
-      const std::string_view name(value);
-      const std::size_t dot = name.find('.');
-      if (dot == std::string_view::npos) return TextEncoding::kAscii;
-      return EncodingForCodeset(name.substr(dot + 1, name.find('@') - dot - 1));
-    }
-    return TextEncoding::kAscii;
+// The locale named for character handling: LC_ALL, LC_CTYPE, then LANG, the first set.
+std::string_view LocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
   }
+  return "";
+}
+
+// The character set of the user's locale, which is what the terminal is expected to read.
+TextEncoding LocaleEncoding() {
+  const std::string_view name = LocaleName();
+  if (name.empty() || name == "C" || name == "POSIX") return TextEncoding::kAscii;
+  // Most names carry their character set ("en_US.UTF-8"): it is what the locale reports,
+  // known without loading the locale, and it holds even where the locale is not installed.
+  if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+    return EncodingForCodeset(name.substr(dot + 1, name.find('@', dot) - dot - 1));
+  }
+  // A name without one ("en_US", "de_DE@euro") has its locale's own: the locale is only
+  // looked at, and the program goes on in the C locale.
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return TextEncoding::kAscii;
   const TextEncoding encoding = EncodingForCodeset(nl_langinfo(CODESET));
   std::setlocale(LC_CTYPE, "C");
   return encoding;
@@ -61,10 +66,9 @@ TerminalTraits TraitsFromEnvironment() {
 }  // namespace
 
 PosixTerminal::PosixTerminal() : traits_(TraitsFromEnvironment()) {
-  if (isatty(kIn)) {
-    termios found;
-    if (tcgetattr(kIn, &found) == 0) saved_ = found;
-  }
+  // tcgetattr succeeds exactly where isatty would.
+  if (termios found; tcgetattr(kIn, &found) == 0) saved_ = found;
+  interactive_ = saved_ && isatty(kOut);
   SignalHandling::KeepTerminalToRestore(saved_ ? &*saved_ : nullptr, Renderer::LeaveSequence());
   EnterRawMode();
   // The program's screen opens with the first write (see Write), so that the first frame
@@ -140,18 +144,23 @@ InputStatus PosixTerminal::WaitInput(std::string& bytes, int timeout_ms) {
   for (;;) {
     if (output_lost_ || TerminateRequested()) return InputStatus::kTerminate;
     if (TakeInterrupt()) return InputStatus::kInterrupt;
-    if (TakeResized()) return InputStatus::kResized;
+    if (TakeResized()) {
+      size_.reset();
+      return InputStatus::kResized;
+    }
     if (TakeStopRequest()) {
       // Ctrl-Z from the shell's side, or kill -TSTP: the terminal goes back as found while
       // the program is stopped, and the whole screen is drawn again after.
       GiveBack();
       SignalHandling::StopHere();
       TakeAgain();
+      size_.reset();  // the window may have changed meanwhile
       return InputStatus::kResized;
     }
     if (TakeContinued()) {
       // Stopped by a signal it could not catch: the terminal may be anyhow now.
       TakeAgain();
+      size_.reset();
       return InputStatus::kResized;
     }
     if (input_ended_) return InputStatus::kEndOfInput;
@@ -189,10 +198,13 @@ InputStatus PosixTerminal::Read(std::string& bytes) {
 }
 
 std::optional<TerminalSize> PosixTerminal::Size() {
+  // Asked again only after a resize was reported.
+  if (size_) return *size_;
   for (int fd : {kOut, kIn}) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      return TerminalSize{size.ws_row, size.ws_col};
+      size_ = TerminalSize{size.ws_row, size.ws_col};
+      return size_;
     }
   }
   return std::nullopt;
@@ -210,7 +222,7 @@ void PosixTerminal::TakeBack() {
 }
 
 bool PosixTerminal::IsInteractive() const {
-  return isatty(kIn) && isatty(kOut);
+  return interactive_;
 }
 
 }  // namespace keldomar

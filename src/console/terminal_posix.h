@@ -48,8 +48,10 @@ class PosixTerminal : public TerminalPort {
 
   SignalHandling signals_;
   TerminalTraits traits_;
-  std::optional<termios> saved_;  // the mode found, when standard input is a terminal
-  bool opened_ = false;           // the program's screen has been opened (the first write went out)
+  bool interactive_ = false;          // input and output are both a terminal
+  std::optional<TerminalSize> size_;  // as last asked; forgotten on a resize
+  std::optional<termios> saved_;      // the mode found, when standard input is a terminal
+  bool opened_ = false;  // the program's screen has been opened (the first write went out)
   bool restored_ = false;
   bool output_lost_ = false;
   bool input_ended_ = false;
