@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "gtest/gtest.h"
@@ -162,6 +160,19 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   return env;
 }
 
+// The whole of a /proc file; empty when the process has gone meanwhile.
+std::string ReadProcFile(const std::string& path) {
+  std::string content;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return content;
+  char buffer[1024];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return content;
+}
+
 // Processes (zombies aside) whose session is `session`, from /proc.
 std::vector<pid_t> SessionMembers(pid_t session) {
   std::vector<pid_t> found;
@@ -173,8 +184,7 @@ std::vector<pid_t> SessionMembers(pid_t session) {
   while (const dirent* entry = readdir(proc)) {
     const std::string name = entry->d_name;
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in("/proc/" + name + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const std::string stat = ReadProcFile("/proc/" + name + "/stat");
     // The command name, in parentheses, may hold anything: the fields follow its last ')'.
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
@@ -191,9 +201,8 @@ std::vector<pid_t> SessionMembers(pid_t session) {
 }
 
 std::string CommandName(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(in, name);
+  std::string name = ReadProcFile("/proc/" + std::to_string(pid) + "/comm");
+  if (!name.empty() && name.back() == '\n') name.pop_back();
   return name;
 }
 
