@@ -44,6 +44,7 @@ TEST(ProgramOptionsTest, HelpAndVersionPrintAndEndWithoutTheMenu) {
     PtyOptions options;
     options.argv = c.argv;
     options.set_env = {{"TERM", "xterm-256color"}};
+    options.rows = 40;  // the whole help on screen at once
     PtySession session(options);
     EXPECT_EQ(session.WaitExit(), 0) << session.Dump();
     const std::string screen = ScreenText(session);
