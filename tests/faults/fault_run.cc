@@ -16,6 +16,7 @@
 
 #include "gtest/gtest.h"
 #include "support/menu_screen.h"
+#include "support/processes.h"
 
 namespace keldomar::tests {
 namespace {
@@ -26,20 +27,10 @@ constexpr std::string_view kMarkName = "KELDOMAR_FAULT_MARK";
 // How long processes a command started may take to go after the program has ended.
 constexpr Deadline kChildrenDeadline{3000};
 
-std::string ReadWhole(const fs::path& file) {
-  return ReadFile(file).value_or("");
-}
-
 // The environment of process `pid` as NUL-separated entries; empty when unreadable (a
 // zombie has none).
 std::string EnvironmentOf(const std::string& pid) {
-  return ReadWhole(fs::path("/proc") / pid / "environ");
-}
-
-std::string CommandNameOf(pid_t pid) {
-  std::string name = ReadWhole(fs::path("/proc") / std::to_string(pid) / "comm");
-  if (!name.empty() && name.back() == '\n') name.pop_back();
-  return name;
+  return ReadProcFile("/proc/" + pid + "/environ");
 }
 
 }  // namespace
@@ -86,27 +77,15 @@ std::vector<pid_t> FaultRun::MarkedProcesses() const {
   std::string wanted(kMarkName);
   wanted += "=" + mark_;
   wanted.push_back('\0');
-  std::vector<pid_t> found;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) {
-    ADD_FAILURE() << "opendir /proc: " << std::strerror(errno);
-    return found;
-  }
-  while (const dirent* entry = readdir(proc)) {
-    const std::string pid = entry->d_name;
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string environment = '\0' + EnvironmentOf(pid);
-    if (environment.find('\0' + wanted) != std::string::npos) {
-      found.push_back(static_cast<pid_t>(std::stol(pid)));
-    }
-  }
-  closedir(proc);
-  return found;
+  return ProcessesWhere([&wanted](pid_t pid) {
+    const std::string environment = '\0' + EnvironmentOf(std::to_string(pid));
+    return environment.find('\0' + wanted) != std::string::npos;
+  });
 }
 
 pid_t FaultRun::ProgramPid() const {
   for (pid_t pid : MarkedProcesses()) {
-    if (CommandNameOf(pid) == "keldomar") return pid;
+    if (CommandName(pid) == "keldomar") return pid;
   }
   return -1;
 }
@@ -133,7 +112,7 @@ void FaultRun::ExpectCleanEnding(PtySession& session, bool hung_up, Deadline dea
   }
   std::string left_names;
   for (pid_t pid : left) {
-    left_names += " " + std::to_string(pid) + " (" + CommandNameOf(pid) + ")";
+    left_names += " " + std::to_string(pid) + " (" + CommandName(pid) + ")";
     kill(pid, SIGKILL);
   }
   EXPECT_TRUE(left.empty()) << "still running:" << left_names;

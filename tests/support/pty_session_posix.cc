@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "gtest/gtest.h"
+#include "support/processes.h"
 #include "support/pty_session.h"
 
 extern char** environ;
@@ -160,50 +161,19 @@ std::vector<std::string> ChildEnvironment(const PtyOptions& options) {
   return env;
 }
 
-// The whole of a /proc file; empty when the process has gone meanwhile.
-std::string ReadProcFile(const std::string& path) {
-  std::string content;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return content;
-  char buffer[1024];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return content;
-}
-
 // Processes (zombies aside) whose session is `session`, from /proc.
 std::vector<pid_t> SessionMembers(pid_t session) {
-  std::vector<pid_t> found;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) {
-    ADD_FAILURE() << "opendir /proc: " << std::strerror(errno);
-    return found;
-  }
-  while (const dirent* entry = readdir(proc)) {
-    const std::string name = entry->d_name;
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ReadProcFile("/proc/" + name + "/stat");
+  return ProcessesWhere([session](pid_t pid) {
+    const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
     // The command name, in parentheses, may hold anything: the fields follow its last ')'.
     const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
+    if (close == std::string::npos) return false;
     std::istringstream fields(stat.substr(close + 1));
     char state = 0;
     long parent = 0, group = 0, its_session = 0;
-    if (!(fields >> state >> parent >> group >> its_session)) continue;
-    if (state != 'Z' && its_session == session) {
-      found.push_back(static_cast<pid_t>(std::stol(name)));
-    }
-  }
-  closedir(proc);
-  return found;
-}
-
-std::string CommandName(pid_t pid) {
-  std::string name = ReadProcFile("/proc/" + std::to_string(pid) + "/comm");
-  if (!name.empty() && name.back() == '\n') name.pop_back();
-  return name;
+    if (!(fields >> state >> parent >> group >> its_session)) return false;
+    return state != 'Z' && its_session == session;
+  });
 }
 
 std::vector<char*> CStrings(std::vector<std::string>& strings) {
