@@ -89,10 +89,7 @@ class PackageTest : public ::testing::Test {
     options.argv = {keldomar};
     options.set_env.emplace_back("PATH", game.PathOf("no-programs-here"));
     PtySession session(options);
-    ASSERT_TRUE(ChooseItem(session, 6));
-    ASSERT_TRUE(session.WaitForText(kPauseText)) << session.Dump();
-    session.Type("x");
-    ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+    ASSERT_TRUE(HelpPageRunsThroughTheInterpreter(session));
     session.Signal(SIGTERM);
     EXPECT_EQ(session.WaitExit(), 0);
     ExpectTerminalRestored(session);

@@ -105,4 +105,13 @@ inline ::testing::AssertionResult BackAtMenu(PtySession& session, int mode) {
   return ::testing::AssertionSuccess();
 }
 
+// From the first menu, item 6 through the help page's pause, which only a working
+// interpreter gives, and back to the menu (still in the start-up mode 9): the launcher found
+// its interpreter.
+inline ::testing::AssertionResult HelpPageRunsThroughTheInterpreter(PtySession& session) {
+  if (auto chosen = ChooseItem(session, 6); !chosen) return chosen;
+  if (auto paused = GetThroughPause(session); !paused) return paused;
+  return BackAtMenu(session, 9);
+}
+
 }  // namespace keldomar::tests

@@ -35,10 +35,7 @@ TEST(InterpreterLookupTest, DoscmdOnPathServesALauncherInstalledAlone) {
   options.set_env.emplace_back(
       "PATH", "relative:" + fs::path(game.path()).string() + "/nowhere:" + tools.string());
   PtySession session(options);
-  ASSERT_TRUE(ChooseItem(session, 6));  // the help page ends with the interpreter's pause
-  ASSERT_TRUE(session.WaitForText(kPauseText)) << session.Dump();
-  session.Type("x");
-  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+  ASSERT_TRUE(HelpPageRunsThroughTheInterpreter(session));
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitExit(), 0);
   ExpectTerminalRestored(session);
