@@ -3,10 +3,12 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
 
+#include "host/ending_signals_posix.h"
 #include "host/pending_files_posix.h"
 
 namespace keldomar {
@@ -29,15 +31,30 @@ constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCHLD, SIGTSTP, 
 constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
 constexpr int kHandled = sizeof(kCaught) / sizeof(int) + sizeof(kIgnored) / sizeof(int);
 
+constexpr bool Handled(int signal) {
+  for (int caught : kCaught) {
+    if (caught == signal) return true;
+  }
+  for (int ignored : kIgnored) {
+    if (ignored == signal) return true;
+  }
+  return false;
+}
+
 // Every other signal whose default action ends the program.
-constexpr int kEnding[] = {
-    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,
-};
-constexpr int kEndingCount = sizeof(kEnding) / sizeof(int);
+constexpr int kEndingCount = [] {
+  int count = 0;
+  for (int signal : host::kEndingSignals) count += Handled(signal) ? 0 : 1;
+  return count;
+}();
+constexpr std::array<int, kEndingCount> kEnding = [] {
+  std::array<int, kEndingCount> ending{};
+  std::size_t next = 0;
+  for (int signal : host::kEndingSignals) {
+    if (!Handled(signal)) ending[next++] = signal;
+  }
+  return ending;
+}();
 
 extern "C" void NoteSignal(int signal) {
   switch (signal) {

@@ -6,24 +6,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "host/ending_signals_posix.h"
+
 namespace host {
 namespace {
 
-// Every signal whose default action ends the program.
-constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-    SIGXCPU, SIGXFSZ, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGSYS,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-constexpr std::size_t kEndingCount = sizeof(kEndingSignals) / sizeof(int);
-
-// Raised by the program's own instructions: holding them back would not stop them.
-bool IsFault(int signal) {
-  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
-         signal == SIGSYS || signal == SIGABRT;
-}
+constexpr std::size_t kEndingCount = kEndingSignalCount;
 
 // Both programs replace one file at a time; a few more slots cost nothing.
 constexpr std::size_t kSlots = 4;
@@ -75,7 +63,7 @@ EndingSignalsHeld::EndingSignalsHeld() {
   sigset_t held;
   sigemptyset(&held);
   for (int signal : kEndingSignals) {
-    if (!IsFault(signal)) sigaddset(&held, signal);
+    if (!IsFaultSignal(signal)) sigaddset(&held, signal);
   }
   pthread_sigmask(SIG_BLOCK, &held, &saved_);
 }
