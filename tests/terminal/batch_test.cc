@@ -188,20 +188,44 @@ TEST(BatchFileFailureTest, ReadOnlyFolderIsFatalAndKeepsTheOldFile) {
 }
 
 TEST(BatchFileFailureTest, WriteProtectedFileIsFatalAndKept) {
-  // A rename needs only a writable folder; the protection is on the file itself, and holds
-  // for whoever runs the program, root included.
-  GameFolder game;
-  game.Write("RUNIT.BAT", kOldFile);
-  const fs::path runit = fs::path(game.path()) / "RUNIT.BAT";
-  fs::permissions(runit, static_cast<fs::perms>(0444));
-  const Lines before = FolderNames(game.path());
-  {
-    PtySession session(game.KeldomarOptions());
-    ExpectFatalWrite(session, "Path/File access error");
+  // A rename needs only a writable folder: the protection is on the file itself.
+  constexpr unsigned kNobody = 65534;
+  const struct {
+    const char* name;
+    unsigned mode;
+    bool as_nobody;  // the program runs as nobody (a root test run only)
+    bool nobodys_file;
+  } cases[] = {
+      {"read-only, as whoever runs the tests (root too)", 0444, false, false},
+      {"read-only, as its owner", 0444, true, true},
+      {"another user's file", 0644, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder game;
+    game.Write("RUNIT.BAT", kOldFile);
+    const fs::path runit = fs::path(game.path()) / "RUNIT.BAT";
+    PtyOptions options = game.KeldomarOptions();
+    if (c.as_nobody) {
+      if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) continue;
+      fs::permissions(fs::path(game.path()).parent_path(), static_cast<fs::perms>(0755));
+      fs::permissions(game.path(), static_cast<fs::perms>(0777));
+      if (c.nobodys_file) {
+        ASSERT_EQ(chown(runit.c_str(), kNobody, kNobody), 0);
+      }
+      options.argv.insert(options.argv.begin(),
+                          {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    fs::permissions(runit, static_cast<fs::perms>(c.mode));
+    const Lines before = FolderNames(game.path());
+    {
+      PtySession session(options);
+      ExpectFatalWrite(session, "Path/File access error");
+    }
+    EXPECT_EQ(game.Read("RUNIT.BAT"), kOldFile);
+    EXPECT_EQ(fs::status(runit).permissions(), static_cast<fs::perms>(c.mode));
+    EXPECT_EQ(FolderNames(game.path()), before);
   }
-  EXPECT_EQ(game.Read("RUNIT.BAT"), kOldFile);
-  EXPECT_EQ(fs::status(runit).permissions(), static_cast<fs::perms>(0444));
-  EXPECT_EQ(FolderNames(game.path()), before);
 }
 
 // A tmpfs of a few pages mounted over a folder for one test.
