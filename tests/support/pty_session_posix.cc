@@ -16,6 +16,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "dosfs/text_codec.h"
 #include "gtest/gtest.h"
 #include "support/processes.h"
 #include "support/pty_session.h"
@@ -28,26 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kCursorQuery = "\x1b[6n";
-
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 int ColourNumber(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -455,7 +436,7 @@ ScreenCell PtySession::Cell(int row, int col) const {
   }
   out.code = cell.chars[0];
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-    out.text += Utf8(cell.chars[i]);
+    dosfs::AppendUtf8(out.text, cell.chars[i]);
   }
   out.fg = ColourNumber(cell.fg, true);
   out.bg = ColourNumber(cell.bg, false);
