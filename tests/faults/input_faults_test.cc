@@ -66,6 +66,11 @@ TEST(InputFaultTest, CrLfIsOneEnter) {
 // program reads no more than it can hold in a little memory, and the key typed after the
 // flood is still taken, in its turn.
 TEST(InputFaultTest, FloodOfKeysIsReadOnlyAsFastAsItIsTaken) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer runtime's own memory (some 90 MB) is no measure of the launcher's, and
+  // under it a megabyte of keys takes longer than a stalled reader may.
+  GTEST_SKIP() << "memory bound not measurable under the sanitizers";
+#endif
   constexpr std::size_t kFlood = 1 << 20;
   constexpr long kMostMemoryKb = 8 * 1024;
   for (const bool piped : {true, false}) {
