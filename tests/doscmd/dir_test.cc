@@ -198,6 +198,7 @@ TEST_F(DirPagingTest, CtrlCAtAStopEndsTheListing) {
     options.argv = {DOSCMD_BIN, "/C", "DIR *.MAP /P"};
     options.cwd = folder_.path().string();
     options.rows = 10;
+    options.unset_env = {"LINES"};  // the page is the terminal's height
     PtySession session(options);
     ASSERT_TRUE(session.WaitForText("Press any key to continue . . .")) << session.Dump();
     if (as_signal) {

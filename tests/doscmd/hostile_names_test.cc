@@ -101,6 +101,7 @@ TEST_F(HostileNamesTest, PagedListingInATerminalSendsNoControlFromAName) {
   keldomar::tests::PtyOptions options;
   options.argv = {DOSCMD_BIN, "/C", "DIR *.MAP /W /P"};
   options.cwd = folder_.path().string();
+  options.unset_env = {"LINES"};  // one screen: the listing never stops
   keldomar::tests::PtySession session(options);
   ASSERT_EQ(session.WaitExit(), 0) << session.Dump();
   EXPECT_EQ(session.output().find_first_of("\x1b\x07"), std::string::npos);
