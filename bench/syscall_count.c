@@ -44,13 +44,19 @@ int main(int argc, char** argv) {
   }
   if (child == 0) {
     // Stopped until the tracer has set its options, so that the exec is the first call seen.
-    if (ptrace(PTRACE_TRACEME, 0, NULL, NULL) != 0) _exit(126);
+    if (ptrace(PTRACE_TRACEME, 0, NULL, NULL) != 0) {
+      perror("ptrace");
+      _exit(126);
+    }
     raise(SIGSTOP);
     execvp(argv[2], argv + 2);
     _exit(127);
   }
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return 1;
+  if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+    fprintf(stderr, "%s: cannot be traced\n", argv[2]);
+    return 1;
+  }
   const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_TRACEFORK |
                        PTRACE_O_TRACEVFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
   if (ptrace(PTRACE_SETOPTIONS, child, NULL, (void*)options) != 0) {

@@ -69,9 +69,15 @@ rounds() {  # FIGURE ROUNDS RUNS WARMUP [--remove PATH] -- NAME CMD... ...
 }
 
 if [[ $parts == *" menus "* ]]; then
+  counted=${BENCH_COUNTED:-3}
+  # System calls are counted under ptrace, which some containers forbid.
+  if ! "$tools/syscall_count" "$work/calls.bin" true 2>"$work/calls.err"; then
+    note "system calls not counted: $(head -1 "$work/calls.err") (ptrace refused here)"
+    counted=0
+  fi
   echo "menus: keldomar, dialog, whiptail and the floors ..." >&2
   "$tools/menu_bench" "$tools" "$build/src/keldomar" "${BENCH_RUNS:-5}" "${BENCH_STARTS:-25}" \
-    "${BENCH_COUNTED:-3}" >>"$figures"
+    "$counted" >>"$figures"
 fi
 
 # Copies of 1 MiB, 64 MiB and 1 GiB in the folder $2, figures named copy_$1_SIZE.
