@@ -265,6 +265,7 @@ void Console::WaitAnyKey() {
     std::string bytes;
     switch (terminal_.WaitInput(bytes, -1)) {
       case InputStatus::kBytes:
+      case InputStatus::kKeys:
         if (!bytes.empty()) return;
         break;
       case InputStatus::kResized:
@@ -298,10 +299,10 @@ void Console::Drain() {
     std::string bytes;
     const InputStatus status = terminal_.WaitInput(bytes, 0);
     if (status == InputStatus::kTimeout) break;
-    if (status == InputStatus::kBytes && bytes.empty()) break;
-    if (status == InputStatus::kBytes) {
-      keys_.Feed(bytes);
-      PullKeys();
+    const bool input = status == InputStatus::kBytes || status == InputStatus::kKeys;
+    if (input && bytes.empty()) break;
+    if (input) {
+      TakeInput(status, bytes);
       continue;
     }
     if (status == InputStatus::kEndOfInput) {
@@ -325,8 +326,8 @@ void Console::WaitOnce(int timeout_ms) {
   next_break_check_ = terminal_.Now() + kBreakCheckInterval;
   switch (status) {
     case InputStatus::kBytes:
-      keys_.Feed(bytes);
-      PullKeys();
+    case InputStatus::kKeys:
+      TakeInput(status, bytes);
       return;
     case InputStatus::kTimeout:
       if (keys_.WaitingForMore()) {
@@ -346,6 +347,15 @@ void Console::WaitOnce(int timeout_ms) {
     case InputStatus::kTerminate:
       throw ProgramEnd{ProgramEnd::Reason::kTerminated};
   }
+}
+
+void Console::TakeInput(InputStatus status, std::string_view input) {
+  if (status == InputStatus::kKeys) {
+    keys_.FeedKeys(input);
+  } else {
+    keys_.Feed(input);
+  }
+  PullKeys();
 }
 
 void Console::PullKeys() {

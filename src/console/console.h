@@ -77,6 +77,8 @@ class Console {
   void Drain();
   // Waits once for input (`timeout_ms` < 0: no limit) and takes what came.
   void WaitOnce(int timeout_ms);
+  // Terminal bytes or DOS key strings, as the terminal said, to the typed-ahead queue.
+  void TakeInput(InputStatus status, std::string_view input);
   // Moves decoded keys to the typed-ahead queue; Ctrl-C among them is Ctrl-Break.
   void PullKeys();
   std::string ReadLine();

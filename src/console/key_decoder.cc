@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/escape_parsing.h"
+#include "console/key_table.h"
 #include "dosfs/text_codec.h"
 
 namespace keldomar {
@@ -12,70 +13,10 @@ constexpr char kEsc = '\x1b';
 // A sequence longer than this is not one the decoder knows; it is dropped rather than held.
 constexpr std::size_t kLongestSequence = 32;
 
-std::string Extended(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
-
-// The final letter of ESC [ x and ESC O x, modifiers or not: cursor keys, Home/End, and the
-// F1-F4 of terminals that send them as SS3 (some send them as CSI too).
-std::optional<int> LetterScan(char final) {
-  switch (final) {
-    case 'A':
-      return 72;  // Up
-    case 'B':
-      return 80;  // Down
-    case 'C':
-      return 77;  // Right
-    case 'D':
-      return 75;  // Left
-    case 'H':
-      return 71;  // Home
-    case 'F':
-      return 79;  // End
-    case 'P':
-      return 59;  // F1
-    case 'Q':
-      return 60;  // F2
-    case 'R':
-      return 61;  // F3
-    case 'S':
-      return 62;  // F4
-    default:
-      return std::nullopt;
-  }
-}
-
-// ESC [ n ~ (with or without modifiers), as xterm, VTE and the linux console send them.
-std::optional<int> TildeScan(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return 71;  // Home
-    case 4:
-    case 8:
-      return 79;  // End
-    case 2:
-      return 82;  // Ins
-    case 3:
-      return 83;  // Del
-    case 5:
-      return 73;  // PgUp
-    case 6:
-      return 81;  // PgDn
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return 59 + (number - 11);  // F1-F5
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return 64 + (number - 17);  // F6-F10
-    default:
-      return std::nullopt;
+// The DOS key for a sequence in the key table's form; unknown sequences are dropped whole.
+void PushExtended(std::deque<std::string>& keys, std::string_view sequence) {
+  if (const auto scan = ScanOfSequence(sequence)) {
+    keys.push_back(std::string{'\0', static_cast<char>(*scan)});
   }
 }
 
@@ -84,6 +25,14 @@ std::optional<int> TildeScan(int number) {
 void KeyDecoder::Feed(std::string_view bytes) {
   pending_.append(bytes);
   Decode();
+}
+
+void KeyDecoder::FeedKeys(std::string_view keys) {
+  while (!keys.empty()) {
+    const std::size_t size = keys[0] == '\0' && keys.size() > 1 ? 2 : 1;
+    keys_.emplace_back(keys.substr(0, size));
+    keys.remove_prefix(size);
+  }
 }
 
 std::optional<std::string> KeyDecoder::Next() {
@@ -175,8 +124,7 @@ std::size_t KeyDecoder::DecodeEscape() {
   if (kind == '[' && pending_.size() >= 3 && pending_[2] == '[') {
     // The linux console's F1-F5: ESC [ [ A to ESC [ [ E.
     if (pending_.size() < 4) return Incomplete();
-    const char final = pending_[3];
-    if (final >= 'A' && final <= 'E') keys_.push_back(Extended(59 + (final - 'A')));
+    PushExtended(keys_, std::string_view(pending_).substr(0, 4));
     return 4;
   }
   if (kind != '[' && kind != 'O') {
@@ -216,13 +164,14 @@ void KeyDecoder::Sequence(char kind, std::string_view params, char final) {
     }
     return;
   }
-  std::optional<int> scan;
-  if (kind == '[' && final == '~') {
-    scan = TildeScan(numbers[0]);
-  } else {
-    scan = LetterScan(final);
+  // In the table's form: SS3 written as CSI, modifiers left out.
+  std::string sequence = "\x1b[";
+  if (final == '~') {
+    if (kind != '[') return;
+    sequence += std::to_string(numbers[0]);
   }
-  if (scan) keys_.push_back(Extended(*scan));  // unknown sequences are dropped whole
+  sequence += final;
+  PushExtended(keys_, sequence);
 }
 
 }  // namespace keldomar

@@ -20,6 +20,10 @@ class KeyDecoder {
   static constexpr int kEscapeTimeoutMs = 50;
 
   void Feed(std::string_view bytes);
+  // Keys that are DOS key strings already, one after another (a Windows console's key
+  // records): a 0 and the scan code for an extended key, one byte for any other. They
+  // come after the keys of the bytes fed before.
+  void FeedKeys(std::string_view keys);
 
   // The next key: one code page 437 byte for an ordinary key (Enter 13, Backspace 8,
   // Ctrl-C 3, Escape 27; typed UTF-8 becomes its code page 437 byte), or code 0 and the PC

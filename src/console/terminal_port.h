@@ -30,6 +30,7 @@ struct TerminalTraits {
 
 enum class InputStatus {
   kBytes,       // input bytes were appended
+  kKeys,        // DOS key strings were appended (one byte, or 0 and a scan code, each)
   kTimeout,     // the time limit passed with no input
   kEndOfInput,  // input is closed or exhausted
   kResized,     // the terminal changed size; what it shows must be drawn again

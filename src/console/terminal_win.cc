@@ -4,7 +4,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "console/key_event_bytes.h"
+#include "console/key_record.h"
 #include "console/renderer.h"
 #include "console/screen.h"
 #include "console/utf16_win.h"
@@ -361,7 +361,9 @@ InputStatus WindowsTerminal::WaitInput(std::string& bytes, int timeout_ms) {
   }
 }
 
-// kTimeout here means "nothing that counts was read".
+// kTimeout here means "nothing that counts was read". One call gives either text for the
+// key decoder or DOS keys: a run of records of one kind is read, the rest stays in the
+// console's queue for the next call, so that the keys keep their order.
 InputStatus WindowsTerminal::ReadConsoleKeys(std::string& bytes) {
   DWORD waiting = 0;
   if (!GetNumberOfConsoleInputEvents(in_, &waiting)) {
@@ -370,25 +372,34 @@ InputStatus WindowsTerminal::ReadConsoleKeys(std::string& bytes) {
   }
   if (waiting == 0) return InputStatus::kTimeout;
   INPUT_RECORD records[kRecordsPerRead];
-  DWORD got = 0;
-  if (!ReadConsoleInputW(in_, records, std::min(waiting, kRecordsPerRead), &got)) {
+  DWORD seen = 0;
+  if (!PeekConsoleInputW(in_, records, std::min(waiting, kRecordsPerRead), &seen)) {
     input_ended_ = true;
     return InputStatus::kEndOfInput;
   }
   const std::size_t before = bytes.size();
-  for (DWORD i = 0; i < got; ++i) {
-    if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      resized_ = true;
-      continue;
-    }
-    if (records[i].EventType != KEY_EVENT) continue;
-    const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-    if (!key.bKeyDown) continue;
-    const std::string typed =
-        KeyEventBytes(static_cast<char16_t>(key.uChar.UnicodeChar), key.wVirtualScanCode);
-    for (WORD n = 0; n < std::max<WORD>(key.wRepeatCount, 1); ++n) bytes += typed;
+  RecordInput::Kind kind = RecordInput::Kind::kNothing;
+  DWORD taken = 0;
+  for (; taken < seen; ++taken) {
+    const INPUT_RECORD& record = records[taken];
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
+    if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    const RecordInput input =
+        InputOfRecord(static_cast<char16_t>(key.uChar.UnicodeChar), key.wVirtualScanCode);
+    if (input.kind == RecordInput::Kind::kNothing) continue;
+    if (kind != RecordInput::Kind::kNothing && input.kind != kind) break;
+    kind = input.kind;
+    for (WORD n = 0; n < std::max<WORD>(key.wRepeatCount, 1); ++n) bytes += input.bytes;
   }
-  if (bytes.size() > before) return InputStatus::kBytes;
+  DWORD got = 0;
+  if (taken > 0 && !ReadConsoleInputW(in_, records, taken, &got)) {
+    input_ended_ = true;
+    return InputStatus::kEndOfInput;
+  }
+  if (bytes.size() > before) {
+    return kind == RecordInput::Kind::kKey ? InputStatus::kKeys : InputStatus::kBytes;
+  }
   if (resized_) {
     resized_ = false;
     return InputStatus::kResized;

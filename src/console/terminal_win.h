@@ -1,5 +1,5 @@
 #pragma once
-// The terminal back end on a Windows console: the console's input records as key bytes,
+// The terminal back end on a Windows console: the console's key records as DOS keys,
 // the renderer's output through the console's escape sequence processing, or drawn cell by
 // cell where the console shows escape sequences as text, and Ctrl-C, Ctrl-Break and the
 // console's close as the port's events.

@@ -80,6 +80,16 @@ TEST(KeyDecoderTest, LineEndsAreOneEnterEach) {
   }
 }
 
+// DOS key strings from a console's key records go through as they are, in order, after
+// the keys of bytes fed before; a lone Escape among them is the key at once.
+TEST(KeyDecoderTest, KeysFedAsDosKeysComeOutAsTheyAre) {
+  KeyDecoder keys;
+  keys.Feed("a");
+  keys.FeedKeys(std::string("\0H\r\x1b\0\x3b\x82", 7));
+  EXPECT_EQ(Drain(keys), (std::vector<std::string>{"a", Ext(72), "\r", "\x1b", Ext(59), "\x82"}));
+  EXPECT_FALSE(keys.WaitingForMore());
+}
+
 TEST(KeyDecoderTest, LoneEscapeWaitsUntilExpired) {
   KeyDecoder keys;
   keys.Feed("\x1b");
