@@ -18,7 +18,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Test programs run under Wine, both from CTest and when GoogleTest lists their tests.
+# Without address space randomisation: now and then a randomised layout takes the fixed
+# address Wine maps its shared user data at, and Wine ends before the program starts.
 find_program(KELDOMAR_WINE NAMES wine wine64 wine-stable)
-if(KELDOMAR_WINE)
+find_program(KELDOMAR_SETARCH setarch)
+if(KELDOMAR_WINE AND KELDOMAR_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KELDOMAR_SETARCH} ${CMAKE_SYSTEM_PROCESSOR} -R ${KELDOMAR_WINE})
+elseif(KELDOMAR_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KELDOMAR_WINE})
 endif()

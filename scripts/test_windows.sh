@@ -20,11 +20,13 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 echo "Making a Wine prefix for this run ..." >&2
-wineboot -i >/dev/null 2>&1
+# Wine without address space randomisation, as the tests start it (see
+# cmake/mingw-w64-x86_64.cmake).
+setarch x86_64 -R wineboot -i >/dev/null 2>&1
 wineserver -w  # the prefix is complete once its first server has ended
 # Without standard streams of ours: they would hold the pipes of this script's callers open.
 wineserver -p </dev/null >/dev/null 2>&1
-wineboot </dev/null >/dev/null 2>&1
+setarch x86_64 -R wineboot </dev/null >/dev/null 2>&1
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows

@@ -69,7 +69,9 @@ class WineGame : public ::testing::Test {
 
   PtyOptions Wine(std::vector<std::string> args) const {
     PtyOptions options;
-    options.argv = {WINE_PROGRAM};
+    // Without address space randomisation: a randomised layout now and then takes the
+    // fixed address of Wine's shared user data, and Wine ends before the program starts.
+    options.argv = {SETARCH_PROGRAM, "x86_64", "-R", WINE_PROGRAM};
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     options.cwd = game_.string();
     // COMSPEC is Wine's own: Wine sets it to its cmd.exe over any from the Unix side.
