@@ -56,6 +56,14 @@ constexpr std::array<int, kEndingCount> kEnding = [] {
   return ending;
 }();
 
+// Where SIGQUIT, which a command may have for a while, stands among them.
+constexpr std::size_t kQuitAt = [] {
+  std::size_t at = 0;
+  while (at < kEnding.size() && kEnding[at] != SIGQUIT) ++at;
+  return at;
+}();
+static_assert(kQuitAt < kEnding.size());
+
 extern "C" void NoteSignal(int signal) {
   switch (signal) {
     case SIGINT:
@@ -241,10 +249,10 @@ void SignalHandling::TakeBackInterrupt() {
   // Ctrl-C that was the command's, before the handler could see it.
   SetAction(SIGINT, SIG_IGN, nullptr);
   SetAction(SIGINT, NoteSignal, nullptr);
-  if (active->ending_taken_[0]) {
+  if (active->ending_taken_[kQuitAt]) {
     TakeEnding(SIGQUIT, nullptr);
   } else {
-    Check(sigaction(SIGQUIT, &active->old_endings_[0], nullptr), "sigaction");
+    Check(sigaction(SIGQUIT, &active->old_endings_[kQuitAt], nullptr), "sigaction");
   }
   if (!active->stop_ignored_) SetAction(SIGTSTP, NoteSignal, nullptr);
   // A stop and continue while the command ran was the command's: the screen it left is
