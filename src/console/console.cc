@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "console/errors.h"
+#include "console/escape_cells.h"
 #include "console/prompt_answer.h"
 #include "host/deadline.h"
 
@@ -41,13 +42,18 @@ constexpr char kTab = '\t';
 }  // namespace
 
 Console::Console(TerminalPort& terminal, CommandRunner& runner, FolderPort& folder)
-    : terminal_(terminal), runner_(runner), folder_(folder), renderer_(terminal.Traits()) {
-  if (auto size = terminal_.Size()) renderer_.SetTerminalSize(*size);
+    : terminal_(terminal),
+      runner_(runner),
+      folder_(folder),
+      cells_(terminal.Cells()),
+      renderer_(terminal.Traits()) {
+  if (auto size = terminal_.Size()) cells_.SetTerminalSize(*size);
 }
 
 void Console::Resized() {
-  if (auto size = terminal_.Size()) renderer_.SetTerminalSize(*size);
+  if (auto size = terminal_.Size()) cells_.SetTerminalSize(*size);
   renderer_.Invalidate();
+  cells_.Forget();
 }
 
 void Console::ClearScreen() {
@@ -160,7 +166,8 @@ void Console::EndProgram() {
 void Console::RunCommand(std::string_view line) {
   CheckBreak();
   if (line.size() > kLongestCommandLine) Illegal("RunCommand");
-  terminal_.Write(renderer_.HandOver(screen_));
+  renderer_.HandOver(screen_, cells_);
+  cells_.Flush();
   terminal_.HandOver();
   const RunOutcome outcome = runner_.Run(std::string(line));
   terminal_.TakeBack();
@@ -184,7 +191,7 @@ CursorReport Console::AskCursorPosition() {
   const CursorReport unknown{kScreenRows, 1};
   if (!terminal_.IsInteractive()) return unknown;
   keys_.ExpectCursorReport();
-  terminal_.Write(Renderer::CursorQuery());
+  terminal_.Write(EscapeCells::CursorQuery());
   const bool first = !report_wait_ms_;
   const int wait_ms = first ? kFirstCursorReportWaitMs : *report_wait_ms_;
   if (first) report_wait_ms_ = kCursorReportWaitMs;  // unless it is answered in time
@@ -281,8 +288,8 @@ void Console::WaitAnyKey() {
 }
 
 void Console::Flush() {
-  const std::string bytes = renderer_.Render(screen_);
-  if (!bytes.empty()) terminal_.Write(bytes);
+  renderer_.Render(screen_, cells_);
+  cells_.Flush();
 }
 
 void Console::CheckBreak() {

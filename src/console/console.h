@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/cell_target.h"
 #include "console/command_runner.h"
 #include "console/errors.h"
 #include "console/folder_port.h"
@@ -89,6 +90,7 @@ class Console {
   TerminalPort& terminal_;
   CommandRunner& runner_;
   FolderPort& folder_;
+  CellTarget& cells_;
   Screen screen_;
   Renderer renderer_;
   KeyDecoder keys_;

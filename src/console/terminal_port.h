@@ -4,6 +4,7 @@
 // console.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +39,18 @@ enum class InputStatus {
   kTerminate,   // SIGTERM, SIGHUP or the like: end at once, cleanly
 };
 
+class CellTarget;
+
 class TerminalPort {
  public:
-  virtual ~TerminalPort() = default;
+  TerminalPort();
+  virtual ~TerminalPort();
+  TerminalPort(const TerminalPort&) = delete;
+  TerminalPort& operator=(const TerminalPort&) = delete;
+
+  // Where the DOS screen's cells go: as escape sequences through Write (console/
+  // escape_cells.h), unless the back end draws cells itself.
+  virtual CellTarget& Cells();
 
   // Sends `bytes` to the terminal in one write call.
   virtual void Write(std::string_view bytes) = 0;
@@ -69,6 +79,9 @@ class TerminalPort {
   // True when both input and output are a terminal: only then does the common ending ask
   // for a key.
   virtual bool IsInteractive() const = 0;
+
+ private:
+  std::unique_ptr<CellTarget> escape_cells_;
 };
 
 }  // namespace keldomar

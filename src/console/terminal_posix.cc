@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/renderer.h"
+#include "console/escape_cells.h"
 #include "console/terminal_traits.h"
 #include "host/deadline.h"
 
@@ -69,7 +69,7 @@ PosixTerminal::PosixTerminal() : traits_(TraitsFromEnvironment()) {
   // tcgetattr succeeds exactly where isatty would.
   if (termios found; tcgetattr(kIn, &found) == 0) saved_ = found;
   interactive_ = saved_ && isatty(kOut);
-  SignalHandling::KeepTerminalToRestore(saved_ ? &*saved_ : nullptr, Renderer::LeaveSequence());
+  SignalHandling::KeepTerminalToRestore(saved_ ? &*saved_ : nullptr, EscapeCells::LeaveSequence());
   EnterRawMode();
   // The program's screen opens with the first write (see Write), so that the first frame
   // goes out with it in one write.
@@ -79,14 +79,14 @@ void PosixTerminal::Restore() {
   if (restored_) return;
   restored_ = true;
   // Opened first if nothing was written yet, so that every ending leaves the same way.
-  Write(Renderer::LeaveSequence());
+  Write(EscapeCells::LeaveSequence());
   opened_ = false;
   GiveBack();
   signals_.Restore();
 }
 
 void PosixTerminal::GiveBack() {
-  if (opened_) WriteOut(Renderer::LeaveSequence());
+  if (opened_) WriteOut(EscapeCells::LeaveSequence());
   opened_ = false;
   SignalHandling::SetScreenOpen(false);
   // TCSANOW, never TCSAFLUSH: keys typed ahead belong to whoever reads next.
@@ -113,7 +113,7 @@ void PosixTerminal::Write(std::string_view bytes) {
   if (!opened_) {
     opened_ = true;
     SignalHandling::SetScreenOpen(true);
-    std::string first(Renderer::EnterSequence());
+    std::string first(EscapeCells::EnterSequence());
     first += bytes;
     WriteOut(first);
     return;

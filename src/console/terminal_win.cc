@@ -4,8 +4,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "console/escape_cells.h"
 #include "console/key_record.h"
-#include "console/renderer.h"
 #include "console/screen.h"
 #include "console/utf16_win.h"
 #include "host/deadline.h"
@@ -24,7 +24,7 @@ constexpr DWORD kPipePollMs = 10;
 // the command's. A Ctrl-C typed on purpose comes later; Ctrl-Break is always ours.
 constexpr ULONGLONG kCommandsCtrlCMs = 500;
 // Colour bits of a blank cell on the program's screen: light grey on black.
-constexpr WORD kBlankAttributes = VtCells::kDefaultAttributes;
+constexpr WORD kBlankAttributes = ConsoleCells::kBlankAttributes;
 // A sequence that changes nothing visible where the console reads escape sequences, and
 // moves the cursor where it shows them as text.
 constexpr std::wstring_view kProbeSequence = L"\x1b[0m";
@@ -117,14 +117,14 @@ WindowsTerminal::WindowsTerminal()
     if (escapes) {
       found_cells_.clear();
     } else {
-      cells_ = std::make_unique<VtCells>(kScreenRows, kScreenCols);
+      cells_ = std::make_unique<ConsoleCells>(out_, found_cursor_);
       EnterProgramModes();  // now without escape sequence processing
       BlankWindow();
     }
   } else {
     EnterProgramModes();
   }
-  Write(Renderer::EnterSequence());
+  Write(EscapeCells::EnterSequence());
 }
 
 void WindowsTerminal::Restore() {
@@ -142,7 +142,7 @@ void WindowsTerminal::Restore() {
     SetConsoleTextAttribute(out_, found_buffer_.wAttributes);
     SetConsoleCursorPosition(out_, found_buffer_.dwCursorPosition);
   } else {
-    Write(Renderer::LeaveSequence());
+    Write(EscapeCells::LeaveSequence());
   }
   if (output_is_console_) {
     SetConsoleCursorInfo(out_, &found_cursor_);
@@ -218,20 +218,17 @@ void WindowsTerminal::Write(std::string_view bytes) {
     WriteOut(bytes);
     return;
   }
-  if (cells_) {
-    cells_->Feed(bytes);
-    cursor_queries_ += cells_->TakeCursorQueries();
-    PaintDirtyCells();
-    return;
-  }
   // The console's answer to a cursor query would arrive as typed keys, or not at all:
   // the query is answered here from the console's own record of the cursor.
   std::string frame(bytes);
-  const std::string_view query = Renderer::CursorQuery();
+  const std::string_view query = EscapeCells::CursorQuery();
   for (std::size_t at = frame.find(query); at != std::string::npos; at = frame.find(query, at)) {
     frame.erase(at, query.size());
     ++cursor_queries_;
   }
+  // Drawn cell by cell, the console gets nothing else as text: the cells go through
+  // Cells().
+  if (cells_) return;
   const std::wstring wide = Utf16(frame);
   std::size_t done = 0;
   // One call for the whole frame: a sequence split over calls shows as text on some
@@ -260,72 +257,11 @@ void WindowsTerminal::WriteOut(std::string_view bytes) {
   }
 }
 
-void WindowsTerminal::PaintDirtyCells() {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(out_, &info)) {
-    output_lost_ = true;
-    return;
-  }
-  const SMALL_RECT& window = info.srWindow;
-  const int cols = std::min(cells_->cols(), window.Right - window.Left + 1);
-  const int rows = std::min(cells_->rows(), window.Bottom - window.Top + 1);
-  if (const auto dirty = cells_->TakeDirty(); dirty && cols > 0 && dirty->top < rows) {
-    const int bottom = std::min(dirty->bottom, rows - 1);
-    std::vector<CHAR_INFO> frame;
-    frame.reserve(static_cast<std::size_t>(cols * (bottom - dirty->top + 1)));
-    for (int row = dirty->top; row <= bottom; ++row) {
-      const ConsoleCell* cell = cells_->Row(row);
-      for (int col = 0; col < cols; ++col) {
-        CHAR_INFO info_cell{};
-        info_cell.Char.UnicodeChar = static_cast<WCHAR>(cell[col].ch);
-        info_cell.Attributes = cell[col].attributes;
-        frame.push_back(info_cell);
-      }
-    }
-    // The whole change in one call, so the frame never shows half drawn.
-    SMALL_RECT rect{window.Left, static_cast<SHORT>(window.Top + dirty->top),
-                    static_cast<SHORT>(window.Left + cols - 1),
-                    static_cast<SHORT>(window.Top + bottom)};
-    const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(bottom - dirty->top + 1)};
-    if (!WriteConsoleOutputW(out_, frame.data(), size, COORD{0, 0}, &rect)) output_lost_ = true;
-  }
-  const COORD cursor{static_cast<SHORT>(window.Left + std::min(cells_->cursor_col(), cols - 1)),
-                     static_cast<SHORT>(window.Top + std::min(cells_->cursor_row(), rows - 1))};
-  SetConsoleCursorPosition(out_, cursor);
-  CONSOLE_CURSOR_INFO look = found_cursor_;
-  look.bVisible = cells_->cursor_visible() ? TRUE : FALSE;
-  SetConsoleCursorInfo(out_, &look);
-  // A command's own output starts in the colour the program last chose.
-  SetConsoleTextAttribute(out_, cells_->attributes());
-}
-
-void WindowsTerminal::LoadCellsFromConsole() {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(out_, &info)) return;
-  const SMALL_RECT& window = info.srWindow;
-  const int cols = std::min(cells_->cols(), window.Right - window.Left + 1);
-  const int rows = std::min(cells_->rows(), window.Bottom - window.Top + 1);
-  if (cols <= 0 || rows <= 0) return;
-  std::vector<CHAR_INFO> shown(static_cast<std::size_t>(cols * rows));
-  SMALL_RECT rect{window.Left, window.Top, static_cast<SHORT>(window.Left + cols - 1),
-                  static_cast<SHORT>(window.Top + rows - 1)};
-  const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(rows)};
-  if (!ReadConsoleOutputW(out_, shown.data(), size, COORD{0, 0}, &rect)) return;
-  std::vector<ConsoleCell> grid(static_cast<std::size_t>(cells_->rows() * cells_->cols()));
-  for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) {
-      const CHAR_INFO& cell = shown[row * cols + col];
-      grid[row * cells_->cols() + col] =
-          ConsoleCell{static_cast<char16_t>(cell.Char.UnicodeChar), cell.Attributes};
-    }
-  }
-  cells_->Load(grid, info.dwCursorPosition.Y - window.Top, info.dwCursorPosition.X - window.Left);
-}
-
 InputStatus WindowsTerminal::WaitInput(std::string& bytes, int timeout_ms) {
   const host::Deadline deadline{std::chrono::milliseconds(timeout_ms)};
   for (;;) {
-    if (output_lost_ || WaitForSingleObject(g_terminate, 0) == WAIT_OBJECT_0) {
+    if (output_lost_ || (cells_ && cells_->lost()) ||
+        WaitForSingleObject(g_terminate, 0) == WAIT_OBJECT_0) {
       return InputStatus::kTerminate;
     }
     if (g_interrupt.exchange(false)) return InputStatus::kInterrupt;
@@ -459,7 +395,7 @@ void WindowsTerminal::TakeBack() {
   g_taken_back_at = GetTickCount64();
   g_handed_over = false;
   g_interrupt = false;  // a Ctrl-C that reached us meanwhile was the command's
-  if (cells_) LoadCellsFromConsole();
+  if (cells_) cells_->Load();
 }
 
 }  // namespace keldomar

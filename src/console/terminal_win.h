@@ -1,8 +1,8 @@
 #pragma once
-// The terminal back end on a Windows console: the console's key records as DOS keys,
-// the renderer's output through the console's escape sequence processing, or drawn cell by
-// cell where the console shows escape sequences as text, and Ctrl-C, Ctrl-Break and the
-// console's close as the port's events.
+// The terminal back end on a Windows console: the console's key records as DOS keys, the
+// DOS screen's cells as escape sequences where the console reads them, or written as cells
+// (console/console_cells_win.h) where it shows them as text, and Ctrl-C, Ctrl-Break and
+// the console's close as the port's events.
 
 #include <windows.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console_cells_win.h"
 #include "console/terminal_port.h"
-#include "console/vt_cells.h"
 
 namespace keldomar {
 
@@ -39,14 +39,14 @@ class WindowsTerminal : public TerminalPort {
   void HandOver() override;
   void TakeBack() override;
   bool IsInteractive() const override { return input_is_console_ && output_is_console_; }
+  // The console's cells themselves where it shows escape sequences as text.
+  CellTarget& Cells() override { return cells_ ? *cells_ : TerminalPort::Cells(); }
 
  private:
   bool ProbeEscapeSequences();
   bool EnterProgramModes();  // true when the console took escape sequence processing
   void SaveShownCells();
   void BlankWindow();
-  void PaintDirtyCells();
-  void LoadCellsFromConsole();
   void WriteOut(std::string_view bytes);
   InputStatus ReadConsoleKeys(std::string& bytes);
   InputStatus ReadStream(std::string& bytes, int timeout_ms);
@@ -67,7 +67,7 @@ class WindowsTerminal : public TerminalPort {
   // cell (the escape-sequence console has its own alternate screen).
   std::vector<CHAR_INFO> found_cells_;
   SMALL_RECT found_rect_{};
-  std::unique_ptr<VtCells> cells_;  // set when drawing cell by cell
+  std::unique_ptr<ConsoleCells> cells_;  // set when drawing cell by cell
   int cursor_queries_ = 0;
   bool restored_ = false;
   bool resized_ = false;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "console/dos_colours.h"
 #include "dosfs/text_codec.h"
 #include "gtest/gtest.h"
 #include "support/processes.h"
@@ -608,9 +609,7 @@ std::string PtySession::CurrentTermios() const {
 }
 
 int AnsiForDos(int dos_colour) {
-  // DOS counts blue, green, red as bits 0, 1, 2; ANSI counts red, green, blue.
-  static constexpr int kByMeaning[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kByMeaning[dos_colour & 7] + (dos_colour & 8);
+  return AnsiIndexForDos(dos_colour);
 }
 
 char32_t BoxChar(std::uint8_t cp437) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,8 @@ namespace keldomar::tests {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kScreenSession = "keldomar-test";
 
 // True when `program` is found on PATH.
 bool OnPath(const std::string& program) {
@@ -81,9 +84,17 @@ TEST(OtherTerminalsTest, EveryCellIsBlackInGnuScreen) {
   std::ofstream(settings) << "startup_message off\n";
 
   PtyOptions options = game.KeldomarOptions();
-  options.argv = {"screen", "-c", settings.string(), KELDOMAR_BIN};
+  options.argv = {"screen", "-S", kScreenSession, "-c", settings.string(), KELDOMAR_BIN};
   options.set_env.emplace_back("SCREENDIR", sockets.string());
   options.set_env.emplace_back("SYSSCREENRC", "/dev/null");
+  // Killing the session's client would leave screen's own server running, with keldomar
+  // in it: whatever way the test ends, the session is told to quit.
+  const std::unique_ptr<const fs::path, void (*)(const fs::path*)> quit(
+      &sockets, [](const fs::path* folder) {
+        const std::string command = "SCREENDIR='" + folder->string() + "' screen -S " +
+                                    kScreenSession + " -X quit >/dev/null 2>&1";
+        (void)!std::system(command.c_str());
+      });
   PtySession session(options);
   ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
   // Cell by cell, colour by colour, with a black background over all 80 x 25 cells.
@@ -92,6 +103,15 @@ TEST(OtherTerminalsTest, EveryCellIsBlackInGnuScreen) {
   session.Type(kDown);
   ASSERT_TRUE(WaitForMenu(session, 2)) << session.Dump();
   ExpectFrameAndMenu(session, 2);
+
+  session.Type(kUp);
+  session.Type(kUp);
+  ASSERT_TRUE(WaitForMenu(session, 7)) << session.Dump();
+  session.Type(kEnter);
+  ASSERT_TRUE(WaitForExitPrompt(session)) << session.Dump();
+  session.Type("y");
+  session.Type(kEnter);
+  EXPECT_EQ(session.WaitExit(), 0);
 }
 
 // A row of the frame as the terminal's line-drawing set shows it: single lines only.

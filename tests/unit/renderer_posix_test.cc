@@ -1,10 +1,12 @@
-#include "console/renderer.h"
-
 #include <gtest/gtest.h>
 #include <vterm.h>
 
 #include <memory>
 #include <string>
+
+#include "console/escape_cells.h"
+#include "console/renderer.h"
+#include "support/console_rig.h"
 
 namespace keldomar {
 namespace {
@@ -66,13 +68,16 @@ class Emulator {
 
 class RendererTest : public ::testing::Test {
  protected:
-  RendererTest() { term_.Feed(Renderer::EnterSequence()); }
+  RendererTest() { term_.Feed(EscapeCells::EnterSequence()); }
   std::string Frame() {
-    std::string bytes = renderer_.Render(screen_);
+    renderer_.Render(screen_, cells_);
+    std::string bytes = cells_.Take();
     term_.Feed(bytes);
     return bytes;
   }
   Screen screen_;
+  tests::FakeTerminal port_;
+  EscapeCells cells_{port_, TerminalTraits{}};
   Renderer renderer_;
   Emulator term_;
 };
@@ -169,7 +174,8 @@ TEST_F(RendererTest, EraseOpsAndScrolling) {
 
 TEST_F(RendererTest, CommandOutputIsLeftAloneButScrolls) {
   screen_.PrintText("prompt");
-  const std::string handover = renderer_.HandOver(screen_);
+  renderer_.HandOver(screen_, cells_);
+  const std::string handover = cells_.Take();
   term_.Feed(handover);
   EXPECT_TRUE(term_.cursor_visible());
   EXPECT_EQ(term_.Cursor().col, 7);
@@ -214,8 +220,8 @@ TEST_F(RendererTest, PendingWrapShowsTheCursorOnTheNextRow) {
 }
 
 TEST(RendererSequencesTest, LeaveUndoesEnter) {
-  EXPECT_EQ(Renderer::EnterSequence().substr(0, 8), "\x1b[?1049h");
-  const std::string_view leave = Renderer::LeaveSequence();
+  EXPECT_EQ(EscapeCells::EnterSequence().substr(0, 8), "\x1b[?1049h");
+  const std::string_view leave = EscapeCells::LeaveSequence();
   EXPECT_NE(leave.find("\x1b[0m"), std::string_view::npos);
   EXPECT_NE(leave.find("\x1b[?25h"), std::string_view::npos);
   EXPECT_NE(leave.find("\x1b[r"), std::string_view::npos);

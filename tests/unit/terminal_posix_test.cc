@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "console/renderer.h"
+#include "console/escape_cells.h"
 
 namespace keldomar {
 namespace {
@@ -79,8 +79,8 @@ TEST(PosixTerminalTest, RawModeKeepsTypeAheadAndRestoresExactly) {
       },
       output);
   EXPECT_EQ(failed_step, 0);
-  const std::string leave(Renderer::LeaveSequence());
-  EXPECT_EQ(output.find(Renderer::EnterSequence()), 4u);        // after the cooked echo of "ab"
+  const std::string leave(EscapeCells::LeaveSequence());
+  EXPECT_EQ(output.find(EscapeCells::EnterSequence()), 4u);        // after the cooked echo of "ab"
   EXPECT_EQ(output.find(leave), output.size() - leave.size());  // left once, at the very end
 }
 
@@ -161,7 +161,7 @@ TEST(PosixTerminalTest, WorksWithoutATerminal) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // Escape codes still go out: the program's screen is opened and left.
   EXPECT_EQ(output,
-            std::string(Renderer::EnterSequence()) + std::string(Renderer::LeaveSequence()));
+            std::string(EscapeCells::EnterSequence()) + std::string(EscapeCells::LeaveSequence()));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "console/renderer.h"
+#include "console/escape_cells.h"
 
 namespace keldomar {
 namespace {
@@ -83,8 +83,8 @@ TEST_F(RedirectedTerminal, FileOutputGetsTheBytesAsTheyAre) {
     terminal.HandOver();
     terminal.TakeBack();
   }
-  EXPECT_EQ(Output(), std::string(Renderer::EnterSequence()) + "\x1b[2;3H\xe2\x95\x94" +
-                          std::string(Renderer::LeaveSequence()));
+  EXPECT_EQ(Output(), std::string(EscapeCells::EnterSequence()) + "\x1b[2;3H\xe2\x95\x94" +
+                          std::string(EscapeCells::LeaveSequence()));
 }
 
 }  // namespace
