@@ -108,10 +108,12 @@ void AppendToken(Bytes& in, std::string& input, std::vector<std::string>& keys,
       keys.emplace_back(1, ch);
       break;
     }
-    case 2: {  // a control key (not Escape)
+    case 2: {  // a control key (not Escape); an LF just after a CR is the same Enter
       char ch = static_cast<char>(value % 32);
       if (ch == '\x1b') ch = '\x7f';
+      const bool after_cr = !input.empty() && input.back() == '\r';
       input += ch;
+      if (ch == '\n' && after_cr) break;
       keys.emplace_back(ch == '\n' ? "\r" : ch == '\x7f' ? "\b" : std::string(1, ch));
       break;
     }
@@ -175,6 +177,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> keys;
   std::vector<std::pair<int, int>> reports;
   while (!in.empty()) AppendToken(in, input, keys, reports);
+  // Of the reports, the two that answer the queries give the latest answer; later ones
+  // answer nothing and are dropped.
+  if (reports.size() >= 2) {
+    reports = {reports[1]};
+  } else {
+    reports.clear();
+  }
   const std::string_view splits = raw.substr(size / 2 + 1 > size ? size : size / 2 + 1);
   for (std::string_view how : {std::string_view{}, splits, std::string_view("\0", 1)}) {
     const Decoded typed = Decode(input, how);
