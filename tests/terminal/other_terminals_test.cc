@@ -127,18 +127,12 @@ std::string SingleLined(std::string row) {
   return row;
 }
 
-TEST(OtherTerminalsTest, AnIsoLatin1LocaleGetsAReadableFrame) {
+// The frame and menu in an ISO-8859-1 locale named `locale`, read from LOCPATH `locales`.
+void ExpectReadableFrameIn(const std::string& locale, const fs::path& locales) {
   GameFolder game;
-  const fs::path locales = fs::path(game.path()).parent_path() / "locales";
-  fs::create_directory(locales);
-  const std::string build = "localedef -i en_US -f ISO-8859-1 '" +
-                            (locales / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
-  if (!OnPath("localedef") || std::system(build.c_str()) != 0) {
-    GTEST_SKIP() << "no ISO-8859-1 locale can be built here (localedef and Debian's locales)";
-  }
   PtyOptions options = game.KeldomarOptions();
   options.set_env.emplace_back("LOCPATH", locales.string());
-  options.set_env.emplace_back("LC_ALL", "en_US.ISO-8859-1");
+  options.set_env.emplace_back("LC_ALL", locale);
   PtySession session(options);
   ASSERT_TRUE(session.WaitUntil([&] {
     return session.RowText(5).find("MAIN MENU") != std::string::npos &&
@@ -164,6 +158,21 @@ TEST(OtherTerminalsTest, AnIsoLatin1LocaleGetsAReadableFrame) {
   session.Type(kEnter);
   EXPECT_EQ(session.WaitExit(), 0);
   ExpectTerminalRestored(session);
+}
+
+TEST(OtherTerminalsTest, AnIsoLatin1LocaleGetsAReadableFrame) {
+  // Named with its character set, the locale need not even be installed.
+  ExpectReadableFrameIn("en_US.ISO-8859-1", "/nonexistent");
+  // Named without, its character set is the installed locale's own.
+  GameFolder scratch;
+  const fs::path locales = fs::path(scratch.path()).parent_path() / "locales";
+  fs::create_directory(locales);
+  const std::string build =
+      "localedef -i en_US -f ISO-8859-1 '" + (locales / "en_US").string() + "' >/dev/null 2>&1";
+  if (!OnPath("localedef") || std::system(build.c_str()) != 0) {
+    GTEST_SKIP() << "no ISO-8859-1 locale can be built here (localedef and Debian's locales)";
+  }
+  ExpectReadableFrameIn("en_US", locales);
 }
 
 TEST(OtherTerminalsTest, ADumbTerminalIsRefusedWithOneLine) {
