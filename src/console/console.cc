@@ -190,6 +190,7 @@ CursorReport Console::AskCursorPosition() {
   // Not knowing where a command left the cursor, go on below everything.
   const CursorReport unknown{kScreenRows, 1};
   if (!terminal_.IsInteractive()) return unknown;
+  if (auto known = terminal_.CursorPosition()) return CursorReport{known->row, known->col};
   keys_.ExpectCursorReport();
   terminal_.Write(EscapeCells::CursorQuery());
   const bool first = !report_wait_ms_;

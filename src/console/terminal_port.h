@@ -16,6 +16,12 @@ struct TerminalSize {
   int cols = 0;
 };
 
+// A cell of the terminal, row and column from 1.
+struct TerminalPosition {
+  int row = 1;
+  int col = 1;
+};
+
 // How the terminal takes text: UTF-8, or one byte per character in ISO-8859-1 or plain
 // ASCII. Outside UTF-8 the box and line characters go through the terminal's line-drawing
 // set.
@@ -66,6 +72,10 @@ class TerminalPort {
 
   // The terminal's size, when it can tell.
   virtual std::optional<TerminalSize> Size() = 0;
+
+  // Where the cursor stands, where the back end keeps it itself (a Windows console);
+  // nothing where the terminal must be asked by a cursor position query.
+  virtual std::optional<TerminalPosition> CursorPosition() { return std::nullopt; }
 
   // What the terminal can be trusted to do with the renderer's output.
   virtual TerminalTraits Traits() const { return TerminalTraits{}; }

@@ -218,18 +218,9 @@ void WindowsTerminal::Write(std::string_view bytes) {
     WriteOut(bytes);
     return;
   }
-  // The console's answer to a cursor query would arrive as typed keys, or not at all:
-  // the query is answered here from the console's own record of the cursor.
-  std::string frame(bytes);
-  const std::string_view query = EscapeCells::CursorQuery();
-  for (std::size_t at = frame.find(query); at != std::string::npos; at = frame.find(query, at)) {
-    frame.erase(at, query.size());
-    ++cursor_queries_;
-  }
-  // Drawn cell by cell, the console gets nothing else as text: the cells go through
-  // Cells().
+  // Drawn cell by cell, the console gets no text at all: the cells go through Cells().
   if (cells_) return;
-  const std::wstring wide = Utf16(frame);
+  const std::wstring wide = Utf16(bytes);
   std::size_t done = 0;
   // One call for the whole frame: a sequence split over calls shows as text on some
   // consoles.
@@ -268,10 +259,6 @@ InputStatus WindowsTerminal::WaitInput(std::string& bytes, int timeout_ms) {
     if (resized_) {
       resized_ = false;
       return InputStatus::kResized;
-    }
-    if (cursor_queries_ > 0) {
-      AnswerCursorQueries(bytes);
-      return InputStatus::kBytes;
     }
     if (input_ended_) return InputStatus::kEndOfInput;
     if (!input_is_console_)
@@ -364,15 +351,13 @@ InputStatus WindowsTerminal::ReadStream(std::string& bytes, int timeout_ms) {
   return InputStatus::kEndOfInput;
 }
 
-void WindowsTerminal::AnswerCursorQueries(std::string& bytes) {
+std::optional<TerminalPosition> WindowsTerminal::CursorPosition() {
+  // The console keeps the cursor itself: asking it by escape sequence would bring the
+  // answer as typed keys, or not at all.
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  const bool known = GetConsoleScreenBufferInfo(out_, &info);
-  for (; cursor_queries_ > 0; --cursor_queries_) {
-    // Unknown, the query stays unanswered, as on a terminal that does not know it.
-    if (!known) continue;
-    bytes += "\x1b[" + std::to_string(info.dwCursorPosition.Y - info.srWindow.Top + 1) + ';' +
-             std::to_string(info.dwCursorPosition.X - info.srWindow.Left + 1) + 'R';
-  }
+  if (!output_is_console_ || !GetConsoleScreenBufferInfo(out_, &info)) return std::nullopt;
+  return TerminalPosition{info.dwCursorPosition.Y - info.srWindow.Top + 1,
+                          info.dwCursorPosition.X - info.srWindow.Left + 1};
 }
 
 std::optional<TerminalSize> WindowsTerminal::Size() {

@@ -36,6 +36,7 @@ class WindowsTerminal : public TerminalPort {
   void Write(std::string_view bytes) override;
   InputStatus WaitInput(std::string& bytes, int timeout_ms) override;
   std::optional<TerminalSize> Size() override;
+  std::optional<TerminalPosition> CursorPosition() override;
   void HandOver() override;
   void TakeBack() override;
   bool IsInteractive() const override { return input_is_console_ && output_is_console_; }
@@ -50,7 +51,6 @@ class WindowsTerminal : public TerminalPort {
   void WriteOut(std::string_view bytes);
   InputStatus ReadConsoleKeys(std::string& bytes);
   InputStatus ReadStream(std::string& bytes, int timeout_ms);
-  void AnswerCursorQueries(std::string& bytes);
 
   HANDLE in_;
   HANDLE out_;
@@ -68,7 +68,6 @@ class WindowsTerminal : public TerminalPort {
   std::vector<CHAR_INFO> found_cells_;
   SMALL_RECT found_rect_{};
   std::unique_ptr<ConsoleCells> cells_;  // set when drawing cell by cell
-  int cursor_queries_ = 0;
   bool restored_ = false;
   bool resized_ = false;
   bool input_ended_ = false;
