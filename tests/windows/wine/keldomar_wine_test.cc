@@ -128,6 +128,22 @@ int WaitWineExit(PtySession& session) {
   return code;
 }
 
+// The menu is up and Wine's console host has the terminal (no echo, key by key). The host
+// takes it only once its client first reads, so keys typed before that would be echoed over
+// the screen it draws.
+::testing::AssertionResult AtTheMenu(PtySession& session) {
+  if (!session.WaitForText("MAIN MENU", kWineStart)) {
+    return ::testing::AssertionFailure() << "no menu\n" << session.Dump();
+  }
+  if (!session.WaitUntil([&] { return session.CurrentTermios() != session.InitialTermios(); },
+                         kWineStart)) {
+    return ::testing::AssertionFailure()
+           << "the console host left the terminal's settings as found\n"
+           << session.Dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 void ExitThroughTheMenu(PtySession& session) {
   for (int i = 1; i < kMenuItems; ++i) session.Type(kDown);
   session.Type(kEnter);
@@ -137,7 +153,7 @@ void ExitThroughTheMenu(PtySession& session) {
 
 TEST_F(WineGame, FrameShowsTheBoxCharactersInTheirColours) {
   PtySession session(Keldomar());
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   // The console host draws the frame in more than one write: the checks below start once
   // the last of it is there.
   const auto drawn = [&] {
@@ -178,7 +194,7 @@ TEST_F(WineGame, FrameShowsTheBoxCharactersInTheirColours) {
 
 TEST_F(WineGame, ItemOneCopiesTheArtAndStartsTheGameWithTheConFile) {
   PtySession session(Keldomar());
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   session.Type(kEnter);
   // The pause comes between the copies and the game.
   ASSERT_TRUE(session.WaitForText(kPressAnyKey, kWineStart)) << session.Dump();
@@ -191,7 +207,7 @@ TEST_F(WineGame, ItemOneCopiesTheArtAndStartsTheGameWithTheConFile) {
 
 TEST_F(WineGame, ItemTwoListsMapsWithDirAndRunsNothingForARefusedName) {
   PtySession session(Keldomar());
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   session.Type(kDown);
   session.Type(kEnter);
   ASSERT_TRUE(session.WaitForText("What map do you want to use ?")) << session.Dump();
@@ -220,7 +236,7 @@ TEST_F(WineGame, ItemTwoListsMapsWithDirAndRunsNothingForARefusedName) {
 TEST_F(WineGame, ItemFourWritesRunitAndCmdRunsItWithLineSixTail) {
   {
     PtySession session(Keldomar());
-    ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+    ASSERT_TRUE(AtTheMenu(session));
     for (int i = 0; i < 3; ++i) session.Type(kDown);
     session.Type(kEnter);
     ASSERT_TRUE(session.WaitForText("Use a map?")) << session.Dump();
@@ -242,7 +258,7 @@ TEST_F(WineGame, ItemFourWritesRunitAndCmdRunsItWithLineSixTail) {
 TEST_F(WineGame, ItemsThreeFiveAndSixRunTheirCommandsThroughCmd) {
   PtySession session(Keldomar());
   const auto choose = [&](int item) {
-    ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+    ASSERT_TRUE(AtTheMenu(session));
     for (int i = 1; i < item; ++i) session.Type(kDown);
     ASSERT_TRUE(session.WaitUntil([&] { return Highlighted(session) == item; })) << session.Dump();
     session.Type(kEnter);
@@ -251,7 +267,7 @@ TEST_F(WineGame, ItemsThreeFiveAndSixRunTheirCommandsThroughCmd) {
   choose(3);
   ASSERT_TRUE(session.WaitForText("Use a map?")) << session.Dump();
   session.Type("N\r");
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   EXPECT_EQ(GameRuns(), std::vector<std::string>{""});
   EXPECT_TRUE(ArtIsPatched(false));
   // 5: the art to its backups, then cmd's pause.
@@ -278,7 +294,7 @@ TEST_F(WineGame, YesAtTheExitQuestionEndsWithTheConsoleRestored) {
   const std::string state = WindowsPath(WINDOWS_CONSOLE_STATE);
   PtySession session(Wine({std::string(kWineCmd), "/C",
                            state + " & " + WindowsPath(WINDOWS_KELDOMAR) + " & " + state}));
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   ExitThroughTheMenu(session);
   EXPECT_EQ(WaitWineExit(session), 0) << session.Dump();
   std::vector<std::string> states;
@@ -297,7 +313,7 @@ TEST_F(WineGame, YesAtTheExitQuestionEndsWithTheConsoleRestored) {
 
 TEST_F(WineGame, CtrlCAtTheMenuBreaksAndEndsCleanly) {
   PtySession session(Keldomar());
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   session.Type(kCtrlC);
   ASSERT_TRUE(session.WaitForText("*Break*")) << session.Dump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
@@ -310,7 +326,7 @@ TEST_F(WineGame, ConsoleControlEventBreaksAndEndsCleanly) {
   const fs::path trigger = root_ / "break-now";
   PtySession session(Wine(
       {WindowsPath(WINDOWS_CONSOLE_BREAK), WindowsPath(trigger), WindowsPath(WINDOWS_KELDOMAR)}));
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   std::ofstream(trigger) << "now";
   ASSERT_TRUE(session.WaitForText("*Break*", kWineStart)) << session.Dump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.Dump();
@@ -320,7 +336,7 @@ TEST_F(WineGame, ConsoleControlEventBreaksAndEndsCleanly) {
 
 TEST_F(WineGame, CtrlCDuringACommandIsTheCommandsOwn) {
   PtySession session(Keldomar());
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   session.Type(kEnter);
   ASSERT_TRUE(session.WaitForText(kPressAnyKey, kWineStart)) << session.Dump();
   session.Type(kCtrlC);  // ends the pause, not the launcher
@@ -340,7 +356,7 @@ TEST_F(WineGame, MissingComspecIsAFatalErrorAndRunsNothing) {
   // Wine puts its own COMSPEC over the one from the Unix side: cmd sets it instead.
   PtySession session(Wine({std::string(kWineCmd), "/C",
                            "set COMSPEC=C:\\nowhere\\cmd.exe&& " + WindowsPath(WINDOWS_KELDOMAR)}));
-  ASSERT_TRUE(session.WaitForText("MAIN MENU", kWineStart)) << session.Dump();
+  ASSERT_TRUE(AtTheMenu(session));
   session.Type(kEnter);
   ASSERT_TRUE(session.WaitForText("Illegal function call in module KELDOMAR at address"))
       << session.Dump();
