@@ -1,8 +1,8 @@
 #include "doscmd/key_reading.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +22,9 @@ namespace {
 // Escape is one key.
 constexpr int kRestOfKeyMs = 50;
 
+// The signals that end the program by default and that a key wait turns into its end.
+constexpr int kCaught[] = {SIGTERM, SIGHUP, SIGINT};
+
 volatile sig_atomic_t g_caught_signal = 0;
 
 void NoteSignal(int sig) {
@@ -29,18 +32,47 @@ void NoteSignal(int sig) {
 }
 
 // While the terminal is out of its usual mode, a signal that would end the program only
-// interrupts the read, so that the terminal is put back before the program ends.
-// The read must return, so the action comes without SA_RESTART.
+// ends the wait, so that the terminal is put back before the program ends. The signals are
+// held outside the wait itself and let in only inside pselect: one that comes just before
+// the program would block is not lost to a read that then waits for ever.
 class SignalCatch {
  public:
   SignalCatch() {
     g_caught_signal = 0;
-    action_.emplace(std::initializer_list<int>{SIGTERM, SIGHUP, SIGINT}, NoteSignal);
+    action_.emplace(std::initializer_list<int>{kCaught[0], kCaught[1], kCaught[2]}, NoteSignal);
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kCaught) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &wait_mask_);
   }
+  SignalCatch(const SignalCatch&) = delete;
+  SignalCatch& operator=(const SignalCatch&) = delete;
+  // A signal held until now reaches NoteSignal here, while it is still the action.
+  ~SignalCatch() { pthread_sigmask(SIG_SETMASK, &wait_mask_, nullptr); }
+
   int caught() const { return g_caught_signal; }
+
+  // True when standard input can be read (or will report its end or error) within ms
+  // (-1: no limit); false on a time-out or once a signal came.
+  bool Readable(int ms) const {
+    timespec timeout{ms / 1000, (ms % 1000) * 1000000L};
+    for (;;) {
+      if (caught() != 0) return false;
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(STDIN_FILENO, &readable);
+      const int ready = pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr,
+                                ms < 0 ? nullptr : &timeout, &wait_mask_);
+      if (ready > 0) return true;
+      if (ready == 0) return false;
+      // Another error: the read that follows reports it.
+      if (errno != EINTR) return true;
+    }
+  }
 
  private:
   std::optional<host::ScopedSignalAction> action_;
+  sigset_t wait_mask_;
 };
 
 class KeyMode {
@@ -69,6 +101,7 @@ class KeyMode {
 std::optional<char> ReadByte(const SignalCatch* signals) {
   char byte = 0;
   for (;;) {
+    if (signals != nullptr && !signals->Readable(-1)) return std::nullopt;
     const ssize_t n = read(STDIN_FILENO, &byte, 1);
     if (n == 1) return byte;
     if (n < 0 && errno == EINTR && (signals == nullptr || signals->caught() == 0)) continue;
@@ -77,9 +110,8 @@ std::optional<char> ReadByte(const SignalCatch* signals) {
 }
 
 // An interrupted wait counts as no more: the key read so far is the key.
-bool MoreWithin(int ms) {
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  return poll(&fd, 1, ms) > 0;
+bool MoreWithin(const SignalCatch& signals, int ms) {
+  return signals.Readable(ms);
 }
 
 // A cursor position report is a terminal's late answer to a program before this one, not
@@ -92,7 +124,7 @@ std::string ReadOneKey(const SignalCatch& signals) {
       const std::optional<char> byte = ReadByte(&signals);
       if (!byte) return {};
       key.push_back(*byte);
-    } while (!KeyComplete(key) && MoreWithin(kRestOfKeyMs));
+    } while (!KeyComplete(key) && MoreWithin(signals, kRestOfKeyMs));
   } while (IsCursorReport(key));
   return key;
 }
