@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -217,6 +218,26 @@ TEST_F(RendererTest, PendingWrapShowsTheCursorOnTheNextRow) {
   EXPECT_EQ(term_.Row(5).substr(70), U"0123456789");
   EXPECT_EQ(term_.Cursor().row, 6);
   EXPECT_EQ(term_.Cursor().col, 1);
+}
+
+TEST(RendererBlanksTest, WhereEraseLeavesItsOwnBackgroundEveryBlankIsSentOnce) {
+  const TerminalTraits no_background_erase{TextEncoding::kUtf8, false};
+  tests::FakeTerminal port;
+  EscapeCells cells(port, no_background_erase);
+  Renderer renderer(no_background_erase);
+  Screen screen;
+  auto blanks_sent = [&] {
+    renderer.Render(screen, cells);
+    const std::string bytes = cells.Take();
+    return std::count(bytes.begin(), bytes.end(), ' ');  // no escape sequence holds one
+  };
+  EXPECT_EQ(blanks_sent(), kScreenRows * kScreenCols);
+  EXPECT_EQ(blanks_sent(), 0);
+  screen.Clear();  // mode 0: rows 1 to 24
+  EXPECT_EQ(blanks_sent(), kLastTextRow * kScreenCols);
+  screen.MoveCursor(24, 1);
+  screen.PrintLine("x");  // rows 1 to 24 scroll: the new row 24 comes in unpainted
+  EXPECT_EQ(blanks_sent(), kScreenCols);
 }
 
 TEST(RendererSequencesTest, LeaveUndoesEnter) {
