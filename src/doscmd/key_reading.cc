@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "doscmd/key_bytes.h"
 #include "doscmd/output.h"
+#include "host/ending_signals_posix.h"
 #include "host/signal_action_posix.h"
 
 namespace doscmd {
@@ -22,9 +25,6 @@ namespace {
 // Escape is one key.
 constexpr int kRestOfKeyMs = 50;
 
-// The signals that end the program by default and that a key wait turns into its end.
-constexpr int kCaught[] = {SIGTERM, SIGHUP, SIGINT};
-
 volatile sig_atomic_t g_caught_signal = 0;
 
 void NoteSignal(int sig) {
@@ -32,17 +32,26 @@ void NoteSignal(int sig) {
 }
 
 // While the terminal is out of its usual mode, a signal that would end the program only
-// ends the wait, so that the terminal is put back before the program ends. The signals are
-// held outside the wait itself and let in only inside pselect: one that comes just before
-// the program would block is not lost to a read that then waits for ever.
+// ends the wait, so that the terminal is put back before the program ends by it. The
+// signals are held outside the wait itself and let in only inside pselect: one that comes
+// just before the program would block is not lost to a read that then waits for ever. A
+// signal found ignored stays ignored; the program's own faults, and a failed write's
+// SIGPIPE or SIGXFSZ, end it where they happen.
 class SignalCatch {
  public:
   SignalCatch() {
     g_caught_signal = 0;
-    action_.emplace(std::initializer_list<int>{kCaught[0], kCaught[1], kCaught[2]}, NoteSignal);
     sigset_t held;
     sigemptyset(&held);
-    for (int signal : kCaught) sigaddset(&held, signal);
+    for (int signal : host::kEndingSignals) {
+      if (host::IsFaultSignal(signal) || signal == SIGPIPE || signal == SIGXFSZ) continue;
+      struct sigaction found {};
+      if (sigaction(signal, nullptr, &found) != 0) continue;
+      if ((found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_IGN) continue;
+      actions_.push_back(std::make_unique<host::ScopedSignalAction>(
+          std::initializer_list<int>{signal}, NoteSignal));
+      sigaddset(&held, signal);
+    }
     pthread_sigmask(SIG_BLOCK, &held, &wait_mask_);
   }
   SignalCatch(const SignalCatch&) = delete;
@@ -71,7 +80,7 @@ class SignalCatch {
   }
 
  private:
-  std::optional<host::ScopedSignalAction> action_;
+  std::vector<std::unique_ptr<host::ScopedSignalAction>> actions_;
   sigset_t wait_mask_;
 };
 

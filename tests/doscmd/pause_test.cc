@@ -70,18 +70,23 @@ TEST(PauseTest, AtEndOfInputItGoesOnAtOnce) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
-TEST(PauseTest, TerminationWhileWaitingRestoresTheTerminal) {
-  TempFolder folder;
-  PtyOptions options;
-  options.argv = {DOSCMD_BIN, "/C", "pause"};
-  options.cwd = folder.path().string();
-  PtySession session(options);
-  // Once the terminal is in the pause's own mode.
-  ASSERT_TRUE(
-      session.WaitUntil([&] { return session.CurrentTermios() != session.InitialTermios(); }));
-  session.Signal(SIGTERM);
-  EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
-  EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
+// Every signal that ends the program ends it by that signal, with the terminal back as it
+// was first.
+TEST(PauseTest, EndingSignalsWhileWaitingRestoreTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU}) {
+    SCOPED_TRACE(sigabbrev_np(sig));
+    TempFolder folder;
+    PtyOptions options;
+    options.argv = {DOSCMD_BIN, "/C", "pause"};
+    options.cwd = folder.path().string();
+    PtySession session(options);
+    // Once the terminal is in the pause's own mode.
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return session.CurrentTermios() != session.InitialTermios(); }));
+    session.Signal(sig);
+    EXPECT_EQ(session.WaitExit(), 128 + sig);
+    EXPECT_EQ(session.CurrentTermios(), session.InitialTermios());
+  }
 }
 
 }  // namespace
