@@ -32,8 +32,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows
 
-e2e=build/windows-e2e
-cmake -S . -B "$e2e" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELDOMAR_WINDOWS_BUILD="$(pwd)/build/windows" >/dev/null
-cmake --build "$e2e" --target wine_tests
-ctest --test-dir "$e2e" -R '^WineGame\.' --output-on-failure -j 4 --timeout 300
+# The end-to-end runs are built in the native build, whose objects are there already.
+cmake --preset default -DKELDOMAR_WINDOWS_BUILD="$(pwd)/build/windows" >/dev/null
+cmake --build --preset default --target wine_tests
+ctest --test-dir build/default -L '^wine$' --output-on-failure -j 4 --timeout 300

@@ -15,4 +15,7 @@ target_compile_definitions(wine_tests PRIVATE
   WINDOWS_DUKE3D="${KELDOMAR_WINDOWS_BUILD}/tests/duke3d.exe"
   WINDOWS_CONSOLE_STATE="${KELDOMAR_WINDOWS_BUILD}/tests/console_state.exe"
   WINDOWS_CONSOLE_BREAK="${KELDOMAR_WINDOWS_BUILD}/tests/console_break.exe")
-gtest_discover_tests(wine_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT WINEDEBUG=-all)
+# Labelled so that the other test presets leave them out: they need the prefix that
+# scripts/test_windows.sh makes.
+gtest_discover_tests(wine_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT 120 ENVIRONMENT WINEDEBUG=-all LABELS wine)
