@@ -81,7 +81,9 @@ TEST(OtherTerminalsTest, EveryCellIsBlackInGnuScreen) {
   fs::create_directory(sockets);
   chmod(sockets.c_str(), 0700);  // screen refuses a socket folder others can reach
   const fs::path settings = own / "screenrc";
-  std::ofstream(settings) << "startup_message off\n";
+  // Without a terminal (its client gone, however the test ended) the session ends too,
+  // instead of going on detached with keldomar in it.
+  std::ofstream(settings) << "startup_message off\nautodetach off\n";
 
   PtyOptions options = game.KeldomarOptions();
   options.argv = {"screen", "-S", kScreenSession, "-c", settings.string(), KELDOMAR_BIN};
