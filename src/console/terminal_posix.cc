@@ -158,8 +158,10 @@ InputStatus PosixTerminal::WaitInput(std::string& bytes, int timeout_ms) {
       return InputStatus::kResized;
     }
     if (TakeContinued()) {
-      // Stopped by a signal it could not catch: the terminal may be anyhow now.
-      TakeAgain();
+      // Stopped by a signal it could not catch, the program's screen stayed open, but the
+      // shell may have set its own mode and written over it: the mode again, then all of
+      // the screen. Opening the screen a second time would spoil what leaving it restores.
+      EnterRawMode();
       size_.reset();
       return InputStatus::kResized;
     }

@@ -86,6 +86,31 @@ TEST(SignalFaultTest, StopGivesTheTerminalBackAndContinueDrawsItAgain) {
   }
 }
 
+// A stop the program cannot catch (SIGSTOP) leaves it no chance to give the terminal back;
+// continued, it takes the terminal again and draws the whole screen, since the shell may
+// have used the terminal meanwhile.
+TEST(SignalFaultTest, ContinueAfterAnUncaughtStopDrawsTheScreenAgain) {
+  GameFolder game;
+  FaultRun run(CaseName(""), game);
+  PtyOptions options = run.Marked(game.KeldomarOptions());
+  options.argv.insert(options.argv.begin(), HELPERS_DIR "/job_parent");
+  PtySession session(options);
+  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+  const pid_t pid = run.ProgramPid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(WaitFor(session, [&] { return ProcessState(pid) == 'T'; })) << session.Dump();
+  session.Mark();
+  kill(pid, SIGCONT);
+  // All of the frame drawn again, not only what changed (nothing did).
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.bytes_since_mark() > 1000 && WaitForMenu(session, 1, Deadline(0));
+  })) << session.Dump();
+  ExpectFrameAndMenu(session, 1);
+  kill(pid, SIGTERM);
+  run.ExpectCleanEnding(session);
+}
+
 // Each of these ends the program as it would have, so that its caller sees the signal,
 // and the terminal is given back before.
 TEST(SignalFaultTest, EndingSignalsGiveTheTerminalBackThenEndByTheSameSignal) {
