@@ -28,20 +28,6 @@ constexpr LineDrawing kLineDrawing[] = {
     {0xF8, 'f'}, {0xF9, '~'}, {0xFA, '~'}, {0x9C, '}'},               // ° ∙ · £
 };
 
-// The nearest ASCII for codes 1 to 31, then 127 to 255, for what neither the encoding nor
-// the line-drawing set has: letters without their accents, arrows as their heads.
-constexpr std::string_view kAsciiLow = "oo****ooooMFdd*><|!PS_|^v><L-^v";
-constexpr std::string_view kAsciiHigh =
-    "^"                  // 127 the house
-    "CueaaaaceeeiiiAA"   // 128
-    "EaAooouuyOUcLYPf"   // 144
-    "aiounNao?--24!<>"   // 160
-    "###|++++++|+++++"   // 176
-    "++++-++++++++=++"   // 192
-    "+++++++++++#####"   // 208
-    "aBGpSsutFTOd8fen"   // 224
-    "=+><()/=o..vn2# ";  // 240
-
 }  // namespace
 
 TerminalCharset::TerminalCharset(TextEncoding encoding) : encoding_(encoding) {
@@ -52,15 +38,7 @@ TerminalCharset::TerminalCharset(TextEncoding encoding) : encoding_(encoding) {
       glyph.bytes = std::string(dosfs::Cp437ToUtf8(byte));
       continue;
     }
-    char ascii = ' ';
-    if (ch >= 0x20 && ch < 0x7F) {
-      ascii = static_cast<char>(ch);
-    } else if (ch >= 1 && ch < 0x20) {
-      ascii = kAsciiLow[ch - 1];
-    } else if (ch >= 0x7F) {
-      ascii = kAsciiHigh[ch - 0x7F];
-    }
-    glyph.bytes = std::string(1, ascii);
+    glyph.bytes = std::string(1, dosfs::NearestAscii(byte));
   }
   if (encoding == TextEncoding::kUtf8) return;
   for (const LineDrawing& line : kLineDrawing) glyphs_[line.cp437] = Glyph{{line.dec}, true};

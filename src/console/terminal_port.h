@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "dosfs/host_encoding.h"
+
 namespace keldomar {
 
 struct TerminalSize {
@@ -22,10 +24,9 @@ struct TerminalPosition {
   int col = 1;
 };
 
-// How the terminal takes text: UTF-8, or one byte per character in ISO-8859-1 or plain
-// ASCII. Outside UTF-8 the box and line characters go through the terminal's line-drawing
-// set.
-enum class TextEncoding { kUtf8, kLatin1, kAscii };
+// How the terminal takes text. Outside UTF-8 the box and line characters go through the
+// terminal's line-drawing set.
+using dosfs::TextEncoding;
 
 // What the renderer may take for granted about the terminal.
 struct TerminalTraits {

@@ -114,7 +114,7 @@ int Interpreter::RunBatchFile(fs::path path) {
 int Interpreter::RunInteractive() {
   int status = 0;
   for (;;) {
-    if (echo_) Say(Prompt());
+    if (echo_) SayText(Prompt());
     const std::optional<std::string> line = ReadInputLine();
     if (!line) {
       Say("\n");

@@ -8,6 +8,16 @@
 #include "dosfs/text_codec.h"
 
 namespace doscmd {
+namespace {
+
+// What the user's terminal reads, found once: names from the file system are written in it,
+// so that no byte of a name reaches a one-byte terminal as a control code.
+dosfs::TextEncoding OutputEncoding() {
+  static const dosfs::TextEncoding encoding = dosfs::LocaleEncoding();
+  return encoding;
+}
+
+}  // namespace
 
 void Say(std::string_view text) {
   while (!text.empty()) {
@@ -22,11 +32,17 @@ void Say(std::string_view text) {
   }
 }
 
+void SayText(std::string_view text) {
+  std::string shown;
+  dosfs::AppendVisibleText(shown, text, OutputEncoding());
+  Say(shown);
+}
+
 void SayLine(std::string_view text) {
   // One write for the line and its end, so that a line never arrives in two pieces.
   std::string line;
   line.reserve(text.size() + 1);
-  dosfs::AppendVisibleText(line, text);
+  dosfs::AppendVisibleText(line, text, OutputEncoding());
   line += '\n';
   Say(line);
 }
@@ -34,7 +50,7 @@ void SayLine(std::string_view text) {
 void SayLines(const std::vector<std::string>& lines) {
   std::string block;
   for (const std::string& line : lines) {
-    dosfs::AppendVisibleText(block, line);
+    dosfs::AppendVisibleText(block, line, OutputEncoding());
     block += '\n';
   }
   Say(block);

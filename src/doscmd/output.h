@@ -4,8 +4,8 @@
 //
 // A line may carry names from the file system and text from command lines and batch
 // files, none of which may drive the terminal: every line is shown as a DOS screen shows
-// it, each control code as its glyph, so that no byte of it reaches the terminal as a
-// control.
+// it, each control code as its glyph, in the encoding of the user's locale, so that no
+// byte of it reaches the terminal as a control.
 
 #include <string>
 #include <string_view>
@@ -15,6 +15,9 @@ namespace doscmd {
 
 // Writes `text` to standard output as it is: the interpreter's own texts and line ends.
 void Say(std::string_view text);
+
+// Writes `text` as visible characters.
+void SayText(std::string_view text);
 
 // Writes `text` as visible characters, then a line end.
 void SayLine(std::string_view text);

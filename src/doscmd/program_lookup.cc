@@ -1,8 +1,9 @@
+#include "doscmd/program_lookup.h"
+
 #include <unistd.h>
 
 #include <array>
 
-#include "doscmd/program_lookup.h"
 #include "dosfs/find_name.h"
 #include "dosfs/name_folding.h"
 

@@ -86,6 +86,20 @@ bool SecondByteFits(std::uint8_t lead, std::uint8_t byte) {
   return byte >= 0x80 && byte <= 0xBF;
 }
 
+// The nearest ASCII for codes 1 to 31, then 127 to 255, for what neither the encoding nor
+// the line-drawing set has: letters without their accents, arrows as their heads.
+constexpr std::string_view kAsciiLow = "oo****ooooMFdd*><|!PS_|^v><L-^v";
+constexpr std::string_view kAsciiHigh =
+    "^"                  // 127 the house
+    "CueaaaaceeeiiiAA"   // 128
+    "EaAooouuyOUcLYPf"   // 144
+    "aiounNao?--24!<>"   // 160
+    "###|++++++|+++++"   // 176
+    "++++-++++++++=++"   // 192
+    "+++++++++++#####"   // 208
+    "aBGpSsutFTOd8fen"   // 224
+    "=+><()/=o..vn2# ";  // 240
+
 }  // namespace
 
 std::size_t Utf8Length(std::uint8_t lead) {
@@ -166,6 +180,42 @@ void AppendVisibleText(std::string& out, std::string_view text) {
     }
     text.remove_prefix(decoded.size);
   }
+}
+
+void AppendVisibleText(std::string& out, std::string_view text, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) {
+    AppendVisibleText(out, text);
+    return;
+  }
+  const std::string visible = VisibleText(text);
+  std::string_view rest = visible;
+  while (!rest.empty()) {
+    const auto lead = static_cast<std::uint8_t>(rest[0]);
+    if (lead < 0x80) {
+      out += rest[0];
+      rest.remove_prefix(1);
+      continue;
+    }
+    // Visible text is whole UTF-8 by its making; a byte that were not would still be one '?'.
+    const Utf8Char decoded = DecodeUtf8(rest);
+    rest.remove_prefix(decoded.state == Utf8Char::State::kWhole ? decoded.size : 1);
+    if (decoded.state != Utf8Char::State::kWhole) {
+      out += '?';
+    } else if (encoding == TextEncoding::kLatin1 && decoded.ch >= 0xA0 && decoded.ch <= 0xFF) {
+      out += static_cast<char>(decoded.ch);
+    } else if (const std::optional<std::uint8_t> cp437 = UnicodeToCp437(decoded.ch)) {
+      out += NearestAscii(*cp437);
+    } else {
+      out += '?';
+    }
+  }
+}
+
+char NearestAscii(std::uint8_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
+  if (ch >= 1 && ch < 0x20) return kAsciiLow[ch - 1];
+  if (ch >= 0x7F) return kAsciiHigh[ch - 0x7F];
+  return ' ';
 }
 
 std::string VisibleText(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dosfs/host_encoding.h"
+
 namespace dosfs {
 
 // Bytes a UTF-8 sequence starting with `lead` has, or 0 when it cannot start one.
@@ -42,6 +44,16 @@ std::size_t Utf8Count(std::string_view text);
 // UTF-8 character as `?`. Text that holds none of these is appended unchanged.
 void AppendVisibleText(std::string& out, std::string_view text);
 std::string VisibleText(std::string_view text);
+
+// The same, written in `encoding`: outside UTF-8 a character the encoding lacks is shown as
+// the nearest ASCII of its code page 437 character, or as `?` when it has none there, so
+// that no byte of a character ever reaches a one-byte terminal as a C1 control code.
+void AppendVisibleText(std::string& out, std::string_view text, TextEncoding encoding);
+
+// The nearest printable ASCII for a code page 437 character, for a terminal that cannot
+// show the character itself: letters without their accents, arrows as their heads, box
+// lines as `+`, `-` and `|`. Printable ASCII is itself; code 0 is a blank.
+char NearestAscii(std::uint8_t ch);
 
 // The character as UTF-8. Code 0 is a blank; codes 1 to 31 and 127 are the PC's glyphs
 // (smileys, arrows, the house), not control codes.

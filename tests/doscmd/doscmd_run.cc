@@ -32,6 +32,8 @@ std::vector<std::string> Environment(const DoscmdOptions& options) {
     const std::size_t eq = text.find('=');
     if (eq != std::string::npos) env[text.substr(0, eq)] = text.substr(eq + 1);
   }
+  // doscmd writes in the locale's encoding; the tests read UTF-8 unless they choose another.
+  env["LC_ALL"] = "C.UTF-8";
   for (const auto& [name, value] : options.set_env) env[name] = value;
   std::vector<std::string> flat;
   for (const auto& [name, value] : env) flat.push_back(name + "=" + value);

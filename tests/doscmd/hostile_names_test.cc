@@ -73,6 +73,39 @@ TEST_F(HostileNamesTest, ColumnsCountWhatIsShown) {
   EXPECT_NE(wide.find("\né1.map\n"), std::string::npos) << wide;
 }
 
+// In a one-byte locale a name is shown in that encoding: what the encoding has as itself, the
+// rest as ASCII or '?', and no byte of a UTF-8 character left to act as a C1 control.
+TEST_F(HostileNamesTest, OneByteLocalesGetNamesInTheirOwnEncoding) {
+  WriteFile(folder_.path() / "é1.map", "x");
+  // U+045B, whose UTF-8 ends in 0x9B: a CSI to a terminal reading ISO-8859-1.
+  WriteFile(folder_.path() / "\xd1\x9b[2J.map", "x");
+  const struct {
+    const char* locale;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"C.ISO-8859-1",
+       {"\xe9"
+        "1.map",
+        "?[2J.map", "<[2J.map", "<]0;ownedo.map"}},
+      {"C", {"e1.map", "?[2J.map", "<[2J.map", "<]0;ownedo.map"}},
+  };
+  for (const auto& c : cases) {
+    const DoscmdRun run =
+        RunDoscmd(folder_.path(), {"/C", "DIR *.MAP /W"}, WithEnv("LC_ALL", c.locale));
+    EXPECT_EQ(run.exit_code, 0) << c.locale;
+    for (char byte : run.output) {
+      const auto code = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(code == '\n' || (code >= 0x20 && code < 0x7f) || code >= 0xa0)
+          << c.locale << ": byte " << static_cast<int>(code) << " in\n"
+          << run.output;
+    }
+    for (const std::string& shown : c.shown) {
+      EXPECT_NE(run.output.find(shown), std::string::npos) << c.locale << ": " << shown << "\n"
+                                                           << run.output;
+    }
+  }
+}
+
 TEST_F(HostileNamesTest, MessagesNamingFilesShowThemVisibly) {
   const struct {
     std::vector<std::string> args;

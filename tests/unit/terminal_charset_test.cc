@@ -49,12 +49,12 @@ TEST(TerminalCharsetTest, OutsideUtf8EveryCharacterIsOneAsciiByte) {
 }
 
 TEST(TerminalTraitsTest, CodesetsAndTerminalNames) {
-  EXPECT_EQ(EncodingForCodeset("UTF-8"), TextEncoding::kUtf8);
-  EXPECT_EQ(EncodingForCodeset("utf8"), TextEncoding::kUtf8);
-  EXPECT_EQ(EncodingForCodeset("ISO-8859-1"), TextEncoding::kLatin1);
-  EXPECT_EQ(EncodingForCodeset("ANSI_X3.4-1968"), TextEncoding::kAscii);
-  EXPECT_EQ(EncodingForCodeset("ISO-8859-15"), TextEncoding::kAscii);
-  EXPECT_EQ(EncodingForCodeset(""), TextEncoding::kAscii);
+  EXPECT_EQ(dosfs::EncodingForCodeset("UTF-8"), TextEncoding::kUtf8);
+  EXPECT_EQ(dosfs::EncodingForCodeset("utf8"), TextEncoding::kUtf8);
+  EXPECT_EQ(dosfs::EncodingForCodeset("ISO-8859-1"), TextEncoding::kLatin1);
+  EXPECT_EQ(dosfs::EncodingForCodeset("ANSI_X3.4-1968"), TextEncoding::kAscii);
+  EXPECT_EQ(dosfs::EncodingForCodeset("ISO-8859-15"), TextEncoding::kAscii);
+  EXPECT_EQ(dosfs::EncodingForCodeset(""), TextEncoding::kAscii);
 
   for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "linux", "rxvt-unicode"}) {
     EXPECT_TRUE(ErasePaintsBackground(term)) << term;
