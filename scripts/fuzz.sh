@@ -13,14 +13,37 @@ cmake --build --preset fuzz >/dev/null
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+
+# One target per core at a time: each still runs its full SECONDS.
+fuzz_one() {
+  local exe="$1" name
+  name="$(basename "$exe")"
+  mkdir -p "$scratch/$name"
+  if "$exe" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$scratch/$name-" \
+      "$scratch/$name" "tests/fuzz/corpus/$name" >"$scratch/$name.log" 2>&1; then
+    echo 0 >"$scratch/$name.status"
+  else
+    echo 1 >"$scratch/$name.status"
+  fi
+}
+jobs_at_once="$(nproc)"
+running=0
+for exe in build/fuzz/tests/fuzz/*_fuzz; do
+  fuzz_one "$exe" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs_at_once" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+
 status=0
 printf '%-24s %12s  %s\n' target inputs result
 for exe in build/fuzz/tests/fuzz/*_fuzz; do
   name="$(basename "$exe")"
-  mkdir -p "$scratch/$name"
   log="$scratch/$name.log"
-  if "$exe" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$scratch/$name-" \
-      "$scratch/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
+  if [ "$(cat "$scratch/$name.status")" = 0 ]; then
     result="no finding"
   else
     result="FINDING (see below)"
