@@ -46,7 +46,8 @@ Console::Console(TerminalPort& terminal, CommandRunner& runner, FolderPort& fold
       runner_(runner),
       folder_(folder),
       cells_(terminal.Cells()),
-      renderer_(terminal.Traits()) {
+      renderer_(terminal.Traits()),
+      keys_(terminal.Traits().encoding) {
   if (auto size = terminal_.Size()) cells_.SetTerminalSize(*size);
 }
 

@@ -77,9 +77,11 @@ void KeyDecoder::Decode() {
       continue;
     }
     after_cr_ = pending_[0] == '\r';
-    const std::size_t used = pending_[0] == kEsc                              ? DecodeEscape()
-                             : static_cast<std::uint8_t>(pending_[0]) >= 0x80 ? DecodeUtf8()
-                                                                              : DecodeByte();
+    const bool beyond_ascii = static_cast<std::uint8_t>(pending_[0]) >= 0x80;
+    const std::size_t used = pending_[0] == kEsc                       ? DecodeEscape()
+                             : !beyond_ascii                           ? DecodeByte()
+                             : encoding_ == dosfs::TextEncoding::kUtf8 ? DecodeUtf8()
+                                                                       : DecodeOneByteCharacter();
     if (used == 0) return;  // the start of a sequence that more bytes may complete
     pending_.erase(0, used);
   }
@@ -116,6 +118,18 @@ std::size_t KeyDecoder::DecodeUtf8() {
     keys_.push_back(std::string(1, static_cast<char>(*cp437)));
   }
   return decoded.size;
+}
+
+std::size_t KeyDecoder::DecodeOneByteCharacter() {
+  // ISO-8859-1 is Unicode's first 256 characters; its C1 codes and every byte of an ASCII
+  // terminal beyond 127 are no characters.
+  const auto byte = static_cast<std::uint8_t>(pending_[0]);
+  if (encoding_ == dosfs::TextEncoding::kLatin1 && byte >= 0xA0) {
+    if (auto cp437 = dosfs::UnicodeToCp437(byte)) {
+      keys_.push_back(std::string(1, static_cast<char>(*cp437)));
+    }
+  }
+  return 1;
 }
 
 std::size_t KeyDecoder::DecodeEscape() {

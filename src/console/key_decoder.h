@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dosfs/host_encoding.h"
+
 namespace keldomar {
 
 struct CursorReport {
@@ -19,6 +21,11 @@ class KeyDecoder {
   // How long a lone Escape waits for the rest of a sequence before it counts as the key.
   static constexpr int kEscapeTimeoutMs = 50;
 
+  // Typed characters outside ASCII come in the terminal's encoding: UTF-8, or one byte each
+  // in ISO-8859-1. A plain ASCII terminal sends none, and any such byte is dropped.
+  explicit KeyDecoder(dosfs::TextEncoding encoding = dosfs::TextEncoding::kUtf8)
+      : encoding_(encoding) {}
+
   void Feed(std::string_view bytes);
   // Keys that are DOS key strings already, one after another (a Windows console's key
   // records): a 0 and the scan code for an extended key, one byte for any other. They
@@ -26,7 +33,7 @@ class KeyDecoder {
   void FeedKeys(std::string_view keys);
 
   // The next key: one code page 437 byte for an ordinary key (Enter 13, Backspace 8,
-  // Ctrl-C 3, Escape 27; typed UTF-8 becomes its code page 437 byte), or code 0 and the PC
+  // Ctrl-C 3, Escape 27; a typed character becomes its code page 437 byte), or code 0 and the PC
   // scan code for an extended key (Up 72, Down 80, Left 75, Right 77, Home 71, End 79,
   // PgUp 73, PgDn 81, Ins 82, Del 83, F1-F10 59-68), both ESC [ and ESC O forms. Sequences
   // it does not know are dropped whole.
@@ -53,10 +60,12 @@ class KeyDecoder {
   // the sequence there is still incomplete.
   std::size_t DecodeByte();
   std::size_t DecodeUtf8();
+  std::size_t DecodeOneByteCharacter();
   std::size_t DecodeEscape();
   std::size_t Incomplete();
   void Sequence(char kind, std::string_view params, char final);
 
+  dosfs::TextEncoding encoding_;
   std::string pending_;
   bool expired_ = false;   // during Expire: incomplete sequences count as typed
   bool after_cr_ = false;  // the last byte taken was CR: an LF now is the same Enter

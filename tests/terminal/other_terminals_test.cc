@@ -177,6 +177,29 @@ TEST(OtherTerminalsTest, AnIsoLatin1LocaleGetsAReadableFrame) {
   ExpectReadableFrameIn("en_US", locales);
 }
 
+// A name typed in the terminal's own encoding reaches the game as the launcher hands every
+// name on, as in a UTF-8 terminal.
+TEST(OtherTerminalsTest, AnIsoLatin1TerminalTypesAccentedNames) {
+  GameFolder game;
+  PtyOptions options = game.KeldomarOptions();
+  options.set_env.emplace_back("LC_ALL", "en_US.ISO-8859-1");
+  PtySession session(options);
+  // The menu in the terminal's single lines, highlight on the first item.
+  auto at_menu = [&] {
+    return session.RowText(5).find("MAIN MENU") != std::string::npos &&
+           session.cursor_row() == 14 && session.cursor_col() == 1;
+  };
+  ASSERT_TRUE(session.WaitUntil(at_menu)) << session.Dump();
+  session.Type(kDown);
+  session.Type(kEnter);
+  ASSERT_TRUE(Answer(session, kMapPrompt,
+                     "\xe9"
+                     "1.map"));
+  ASSERT_TRUE(GetThroughPause(session));
+  ASSERT_TRUE(session.WaitUntil(at_menu)) << session.Dump();
+  EXPECT_EQ(game.GameRuns(), std::vector<std::string>{"[-map] [é1.map] [/xgungame.con]"});
+}
+
 TEST(OtherTerminalsTest, ADumbTerminalIsRefusedWithOneLine) {
   GameFolder game;
   PtyOptions options = game.KeldomarOptions();

@@ -52,6 +52,30 @@ TEST(KeyDecoderTest, Table) {
   }
 }
 
+// Outside UTF-8 a typed character is one byte of the terminal's encoding.
+TEST(KeyDecoderTest, OneByteEncodingsGiveTheirCharacters) {
+  const struct {
+    dosfs::TextEncoding encoding;
+    std::string_view bytes;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {dosfs::TextEncoding::kLatin1,
+       "\xe9"
+       "1\xc7\xb0",
+       {"\x82", "1", "\x80", "\xf8"}},                     // é Ç °
+      {dosfs::TextEncoding::kLatin1, "\xa4\x85!", {"!"}},  // ¤ has no code; a C1 code is none
+      {dosfs::TextEncoding::kLatin1, "\x1b[A\xe9", {Ext(72), "\x82"}},
+      {dosfs::TextEncoding::kAscii, "\xe9\xc3\xa9!", {"!"}},
+      {dosfs::TextEncoding::kUtf8, "\xe9\xc3\xa9!", {"\x82", "!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    KeyDecoder keys(c.encoding);
+    keys.Feed(c.bytes);
+    EXPECT_EQ(Drain(keys), c.keys);
+  }
+}
+
 // CR LF is one Enter, in one read or split over two; a lone CR or LF is one Enter each.
 TEST(KeyDecoderTest, LineEndsAreOneEnterEach) {
   const struct {
