@@ -90,17 +90,13 @@ class Pager {
   int written_ = 0;
 };
 
-bool HasWildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
-
 // A pattern that names a folder lists the whole folder; one without a dot means any
 // extension, as `DIR E1L1` lists E1L1.MAP. A wildcard names no one entry, so only its
 // folder is looked up: the listing is then the one pass over the folder.
 void SetTarget(DirRequest& request, std::string_view arg) {
   const fs::path given = HostPath(arg);
   fs::path path = given;
-  if (HasWildcard(given.filename().string())) {
+  if (dosfs::HasWildcard(given.filename().string())) {
     if (given.has_parent_path()) path = dosfs::ResolveName(given.parent_path()) / given.filename();
   } else {
     path = dosfs::ResolveName(given);

@@ -47,6 +47,10 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
 
 }  // namespace
 
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
+
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   const Parts p = Split(pattern);
   const Parts n = Split(name);

@@ -6,6 +6,9 @@
 
 namespace dosfs {
 
+// True when `text` holds a `*` or `?`: a pattern, not one name.
+bool HasWildcard(std::string_view text);
+
 // True when `name` matches `pattern` without regard to case. `*` stands for any run of
 // characters within its part, `?` for one character (or none at the end of its part). A
 // pattern without a dot matches only names without an extension.

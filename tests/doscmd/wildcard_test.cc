@@ -37,5 +37,11 @@ TEST(MatchesWildcardTest, ManyStarsStayFast) {
   EXPECT_FALSE(MatchesWildcard(std::string(60, '*') + "b.*", name + ".x"));
 }
 
+TEST(HasWildcardTest, FindsStarsAndQuestionMarks) {
+  EXPECT_TRUE(HasWildcard("*.MAP"));
+  EXPECT_TRUE(HasWildcard("E?L1"));
+  EXPECT_FALSE(HasWildcard("E1L1.MAP"));
+}
+
 }  // namespace
 }  // namespace dosfs
