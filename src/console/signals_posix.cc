@@ -202,12 +202,25 @@ SignalHandling::SignalHandling() {
         SetAction(SIGTSTP, SIG_IGN, nullptr);
       }
     }
+    // One call a signal takes it and reads what it had: one found ignored is given back at
+    // once, and held meanwhile so that it cannot meet the handler in between. A fault
+    // signal cannot be held; it comes only from the program's own fault.
+    sigset_t endings;
+    sigemptyset(&endings);
+    for (int signal : kEnding) {
+      if (!host::IsFaultSignal(signal)) sigaddset(&endings, signal);
+    }
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &endings, &before);
     for (int i = 0; i < kEndingCount; ++i) {
-      Check(sigaction(kEnding[i], nullptr, &old_endings_[i]), "sigaction");
-      if (Ignored(old_endings_[i])) continue;
-      TakeEnding(kEnding[i], nullptr);
+      TakeEnding(kEnding[i], &old_endings_[i]);
+      if (Ignored(old_endings_[i])) {
+        Check(sigaction(kEnding[i], &old_endings_[i], nullptr), "sigaction");
+        continue;
+      }
       ending_taken_[i] = true;
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   } catch (...) {
     Restore();
     throw;
