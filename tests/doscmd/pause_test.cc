@@ -20,13 +20,18 @@ void WritePauseThenReader(const std::filesystem::path& folder) {
   WriteFile(folder / "go.bat", "@echo off\r\npause\r\nreader\r\n");
 }
 
-TEST(PauseTest, TerminalKeyIsTakenWholeWithoutEchoAndTheTerminalIsRestored) {
-  TempFolder folder;
-  WritePauseThenReader(folder.path());
+// A session of doscmd running that pause and reader in `folder`.
+PtyOptions PauseThenReader(const std::filesystem::path& folder) {
+  WritePauseThenReader(folder);
   PtyOptions options;
   options.argv = {DOSCMD_BIN, "/C", "go"};
-  options.cwd = folder.path().string();
-  PtySession session(options);
+  options.cwd = folder.string();
+  return options;
+}
+
+TEST(PauseTest, TerminalKeyIsTakenWholeWithoutEchoAndTheTerminalIsRestored) {
+  TempFolder folder;
+  PtySession session(PauseThenReader(folder.path()));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Dump();
   EXPECT_EQ(session.cursor_col(), 32);
   session.Type("\x1b[A");  // an arrow: three bytes, one key
@@ -42,11 +47,7 @@ TEST(PauseTest, TerminalKeyIsTakenWholeWithoutEchoAndTheTerminalIsRestored) {
 // pause waits on for a key press.
 TEST(PauseTest, LateCursorReportIsNotAKey) {
   TempFolder folder;
-  WritePauseThenReader(folder.path());
-  PtyOptions options;
-  options.argv = {DOSCMD_BIN, "/C", "go"};
-  options.cwd = folder.path().string();
-  PtySession session(options);
+  PtySession session(PauseThenReader(folder.path()));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Dump();
   session.Type("\x1b[12;40R");
   session.Type("k");

@@ -1,9 +1,9 @@
 #pragma once
 // One fault case against the real keldomar: the game folder as it was before, a mark in the
 // program's environment that every process it starts inherits, and the checks every ending
-// must pass (the exit status expected, 0 unless the case says otherwise, terminal settings as found, no process left running, no file
-// lost or changed that should not be, no temporary left). Each ending prints one line of
-// counters for scripts/figures.sh:
+// must pass (the exit status expected, 0 unless the case says otherwise, terminal settings as
+// found, no process left running, no file lost or changed that should not be, no temporary left).
+// Each ending prints one line of counters for scripts/figures.sh:
 //   [ FAULT    ] <case> exit=<n> hung=<0|1> unrestored=<0|1> lost=<n> children=<n> temporaries=<n>
 
 #include <sys/types.h>
@@ -34,6 +34,10 @@ class FaultRun {
   // Files the case lets the program's commands change or create (e.g. the art a launch
   // copies).
   void MayChange(std::string name) { may_change_.insert(std::move(name)); }
+  // The three art files a patched launch copies the patch over.
+  void MayChangeTheArt() {
+    for (const char* name : {"tiles000.art", "tiles006.art", "tiles009.art"}) MayChange(name);
+  }
   // The exit status the ending must give: 0 (an ending the player chose) unless set here.
   void ExpectExitStatus(int status) { expected_exit_ = status; }
 

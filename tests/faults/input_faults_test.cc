@@ -120,9 +120,7 @@ TEST(InputFaultTest, SlowTerminalsRepliesAreAwaitedAndNeverKeys) {
   }
   GameFolder game;
   FaultRun run(CaseName(""), game);
-  run.MayChange("tiles000.art");
-  run.MayChange("tiles006.art");
-  run.MayChange("tiles009.art");
+  run.MayChangeTheArt();
   PtyOptions options = run.Marked(game.KeldomarOptions());
   options.argv.insert(options.argv.begin(), {HELPERS_DIR "/slow_relay", "500"});
   PtySession session(options);

@@ -139,9 +139,7 @@ TEST(SignalFaultTest, EndingSignalsGiveTheTerminalBackThenEndByTheSameSignal) {
 TEST(SignalFaultTest, StopWhileACommandRunsStopsTheWholeJob) {
   GameFolder game;
   FaultRun run(CaseName(""), game);
-  run.MayChange("tiles000.art");
-  run.MayChange("tiles006.art");
-  run.MayChange("tiles009.art");
+  run.MayChangeTheArt();
   HeldCommand held("copy tiles000.new tiles000.art");
   PtyOptions options = held.Holding(run.Marked(game.KeldomarOptions()));
   options.argv.insert(options.argv.begin(), HELPERS_DIR "/job_parent");
@@ -168,9 +166,7 @@ TEST(SignalFaultTest, StopWhileACommandRunsStopsTheWholeJob) {
 TEST(SignalFaultTest, QuitWhileACommandRunsIsTheCommands) {
   GameFolder game;
   FaultRun run(CaseName(""), game);
-  run.MayChange("tiles000.art");
-  run.MayChange("tiles006.art");
-  run.MayChange("tiles009.art");
+  run.MayChangeTheArt();
   HeldCommand held("copy tiles000.new tiles000.art");
   PtySession session(held.Holding(run.Marked(game.KeldomarOptions())));
   ASSERT_TRUE(ChooseItem(session, 1));

@@ -80,9 +80,7 @@ TEST(TerminalFaultTest, TooSmallAtStartEndsWithAMessage) {
 TEST(TerminalFaultTest, UnansweredCursorQueryDelaysButNeverHangs) {
   GameFolder game;
   FaultRun run(CaseName(""), game);
-  run.MayChange("tiles000.art");
-  run.MayChange("tiles006.art");
-  run.MayChange("tiles009.art");
+  run.MayChangeTheArt();
   PtyOptions options = run.Marked(game.KeldomarOptions());
   options.answer_queries = false;
   PtySession session(options);
