@@ -28,11 +28,18 @@ wineserver -w  # the prefix is complete once its first server has ended
 wineserver -p </dev/null >/dev/null 2>&1
 setarch x86_64 -R wineboot </dev/null >/dev/null 2>&1
 
+# Wine's own server (8.0) now and then dies of a segmentation fault, about once in 20 to 40
+# runs of the suite, taking every test running at that moment with it; the next start brings
+# up a new one. A test that fails is therefore run once more, and it counts as failed only
+# when it fails both times: what each test asserts is unchanged.
+wine_retry=(--repeat until-pass:2)
+
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-ctest --preset windows
+ctest --preset windows "${wine_retry[@]}"
 
 # The end-to-end runs are built in the native build, whose objects are there already.
 cmake --preset default -DKELDOMAR_WINDOWS_BUILD="$(pwd)/build/windows" >/dev/null
 cmake --build --preset default --target wine_tests
-ctest --test-dir build/default -L '^wine$' --output-on-failure -j 4 --timeout 300
+ctest --test-dir build/default -L '^wine$' --output-on-failure -j 4 --timeout 300 \
+  "${wine_retry[@]}"
