@@ -172,6 +172,13 @@ void DropPendingContinue() {
   continue_note = 0;
 }
 
+// True once when a handler has noted its signal since the last look.
+bool TakeNote(volatile sig_atomic_t& note) {
+  if (note == 0) return false;
+  note = 0;
+  return true;
+}
+
 bool Ignored(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
@@ -325,27 +332,19 @@ WaitResult WaitForEvent(int fd, int timeout_ms) {
 }
 
 bool TakeInterrupt() {
-  if (interrupt_note == 0) return false;
-  interrupt_note = 0;
-  return true;
+  return TakeNote(interrupt_note);
 }
 
 bool TakeResized() {
-  if (resize_note == 0) return false;
-  resize_note = 0;
-  return true;
+  return TakeNote(resize_note);
 }
 
 bool TakeStopRequest() {
-  if (stop_note == 0) return false;
-  stop_note = 0;
-  return true;
+  return TakeNote(stop_note);
 }
 
 bool TakeContinued() {
-  if (continue_note == 0) return false;
-  continue_note = 0;
-  return true;
+  return TakeNote(continue_note);
 }
 
 bool TerminateRequested() {
