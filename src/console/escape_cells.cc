@@ -111,6 +111,7 @@ bool EscapeCells::BridgeGap(int row, int col, const RowView& cells) {
   }
   // A few unchanged cells in the colour already set cost fewer bytes written again than a
   // cursor move over them ("Hit any key" is four words, not four moves).
+  const std::size_t move_size = CursorPosition(row, col).size();
   std::string gap;
   for (int at = cursor_col_; at < col; ++at) {
     const CellView& cell = cells[at - 1];
@@ -121,7 +122,7 @@ bool EscapeCells::BridgeGap(int row, int col, const RowView& cells) {
       return false;
     }
     gap += glyph.bytes;
-    if (gap.size() >= CursorPosition(row, col).size()) return false;
+    if (gap.size() >= move_size) return false;
   }
   out_ += gap;
   cursor_col_ = col;
