@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install_packages.sh cmake ninja-build g++ pkg-config libvterm-dev libgtest-dev libgmock-dev dosbox \
-  screen locales
+  screen locales lintian
 
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
@@ -18,7 +18,6 @@ ctest --preset default | tee -a "$log"
 
 # The release packages, made from clean builds, then what a player gets from them (file
 # lists, the unpacked programs in a pseudo-terminal, lintian).
-scripts/install_packages.sh lintian
 scripts/package.sh >/dev/null
 ctest --preset package | tee -a "$log"
 
