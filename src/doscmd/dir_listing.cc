@@ -30,15 +30,14 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 
 // The name in DOS columns when it is a short DOS name; otherwise in full, padded so that
 // the other columns keep their order.
-std::string NameColumns(const std::string& host_name) {
-  const std::string name = dosfs::VisibleText(host_name);
+std::string NameColumns(const std::string& name) {
   const std::size_t dot = name.find('.');
   const std::string base = name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
   const bool short_name = !base.empty() && dosfs::Utf8Count(base) <= kBaseColumns &&
                           dosfs::Utf8Count(extension) <= kExtensionColumns &&
                           extension.find('.') == std::string::npos &&
-                          name.find_first_of(" \t") == std::string::npos;
+                          name.find(' ') == std::string::npos;
   if (!short_name) return PadRight(name, kBaseColumns + 1 + kExtensionColumns);
   return PadRight(base, kBaseColumns) + ' ' + PadRight(extension, kExtensionColumns);
 }
@@ -55,8 +54,7 @@ std::string DateAndTime(const std::tm& t) {
 }
 
 std::string WideName(const DirEntry& entry) {
-  const std::string name = dosfs::VisibleText(entry.name);
-  return entry.folder ? "[" + name + "]" : name;
+  return entry.folder ? "[" + entry.name + "]" : entry.name;
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ int Interpreter::Rem(const CommandLine& /*command*/) {
 std::string Interpreter::Prompt() const {
   std::error_code ec;
   const fs::path folder = fs::current_path(ec);
-  return (ec ? std::string("?") : dosfs::VisibleText(folder.string())) + ">";
+  return (ec ? std::string("?") : folder.string()) + ">";
 }
 
 }  // namespace doscmd

@@ -61,7 +61,6 @@ ProgramRun Spawn(const std::string& file, const std::vector<std::string>& argv, 
   if (output_fd >= 0) {
     actions.Dup(output_fd, STDOUT_FILENO);
     actions.Dup(output_fd, STDERR_FILENO);
-    if (actions.error() != 0) return {ProgramRun::Result::kCannotStart, 0, actions.error()};
   }
   // Ctrl-C and Ctrl-\ are the program's while it runs.
   const host::ScopedSignalAction interrupts({SIGINT, SIGQUIT}, SIG_IGN);

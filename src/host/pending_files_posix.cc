@@ -11,8 +11,6 @@
 namespace host {
 namespace {
 
-constexpr std::size_t kEndingCount = kEndingSignalCount;
-
 // Both programs replace one file at a time; a few more slots cost nothing.
 constexpr std::size_t kSlots = 4;
 constexpr std::size_t kPathLimit = 4096;
@@ -26,8 +24,8 @@ Slot slots[kSlots];
 
 // Outside handlers only.
 std::size_t pending = 0;
-struct sigaction found[kEndingCount];
-bool taken[kEndingCount] = {};
+struct sigaction found[kEndingSignalCount];
+bool taken[kEndingSignalCount] = {};
 
 extern "C" void RemoveThenEnd(int signal) {
   RemovePendingFiles();
@@ -42,7 +40,7 @@ void TakeDefaultEndings() {
   sigemptyset(&ours.sa_mask);
   for (int signal : kEndingSignals) sigaddset(&ours.sa_mask, signal);
   ours.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < kEndingCount; ++i) {
+  for (std::size_t i = 0; i < kEndingSignalCount; ++i) {
     taken[i] = false;
     if (sigaction(kEndingSignals[i], nullptr, &found[i]) != 0) continue;
     if ((found[i].sa_flags & SA_SIGINFO) != 0 || found[i].sa_handler != SIG_DFL) continue;
@@ -51,7 +49,7 @@ void TakeDefaultEndings() {
 }
 
 void GiveBackEndings() {
-  for (std::size_t i = 0; i < kEndingCount; ++i) {
+  for (std::size_t i = 0; i < kEndingSignalCount; ++i) {
     if (taken[i]) sigaction(kEndingSignals[i], &found[i], nullptr);
     taken[i] = false;
   }
