@@ -123,12 +123,16 @@ std::string OwnExecutablePath() {
 #endif
 }
 
-PosixCommandRunner::PosixCommandRunner()
-    : interpreter_(
-          ResolveInterpreter(Comspec(), OwnExecutablePath(), SearchPath(), IsRunnableFile)) {}
+const std::string& PosixCommandRunner::Interpreter() const {
+  // Looked up when first needed: the menu's first frame waits for none of it.
+  if (!interpreter_) {
+    interpreter_ = ResolveInterpreter(Comspec(), OwnExecutablePath(), SearchPath(), IsRunnableFile);
+  }
+  return *interpreter_;
+}
 
 std::string PosixCommandRunner::MissingInterpreter() const {
-  return MissingInterpreterNote(interpreter_);
+  return MissingInterpreterNote(Interpreter());
 }
 
 RunOutcome PosixCommandRunner::Run(const std::string& line) {
@@ -136,15 +140,17 @@ RunOutcome PosixCommandRunner::Run(const std::string& line) {
   // SIGCHLD and SIGTERM to wake it.
   std::optional<SignalHandling> own_signals;
   if (!SignalHandling::Active()) own_signals.emplace();
+  SignalHandling::WatchChildren();
 
-  const std::vector<std::string> argv = {interpreter_, std::string(kRunOnceSwitch),
+  const std::string& interpreter = Interpreter();
+  const std::vector<std::string> argv = {interpreter, std::string(kRunOnceSwitch),
                                          dosfs::Cp437TextToUtf8(line)};
   const host::SpawnAttributes attributes(SignalHandling::Changed());
   // The DOS screen's size, so that a command pages and wraps within it on a larger terminal.
   const std::vector<std::string> environment = host::EnvironmentWith(
       {"LINES=" + std::to_string(kScreenRows), "COLUMNS=" + std::to_string(kScreenCols)});
   pid_t pid = 0;
-  const int error = host::Spawn(interpreter_, argv, attributes, nullptr, pid, &environment);
+  const int error = host::Spawn(interpreter, argv, attributes, nullptr, pid, &environment);
   if (error == ENOMEM || error == EAGAIN) return RunOutcome::kNoMemory;
   if (error != 0) return RunOutcome::kCannotStart;
   host::Child child(pid);

@@ -30,8 +30,8 @@ std::string OwnExecutablePath();
 
 class PosixCommandRunner : public CommandRunner {
  public:
-  // The interpreter that COMSPEC and the program's own path give.
-  PosixCommandRunner();
+  // The interpreter that COMSPEC, the program's own path and PATH give.
+  PosixCommandRunner() = default;
   explicit PosixCommandRunner(std::string interpreter) : interpreter_(std::move(interpreter)) {}
 
   // Starts `interpreter /C line` (the line as UTF-8, one argument) with the program's
@@ -41,7 +41,9 @@ class PosixCommandRunner : public CommandRunner {
   std::string MissingInterpreter() const override;
 
  private:
-  std::string interpreter_;
+  const std::string& Interpreter() const;
+
+  mutable std::optional<std::string> interpreter_;
 };
 
 }  // namespace keldomar

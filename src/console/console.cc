@@ -49,6 +49,9 @@ Console::Console(TerminalPort& terminal, CommandRunner& runner, FolderPort& fold
       renderer_(terminal.Traits()),
       keys_(terminal.Traits().encoding) {
   if (auto size = terminal_.Size()) cells_.SetTerminalSize(*size);
+  // Counted from the start as from any look: what was typed before comes in with the first
+  // wait, or the first operation an interval later.
+  next_break_check_ = terminal_.Now() + kBreakCheckInterval;
 }
 
 void Console::Resized() {

@@ -3,6 +3,14 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sys/signalfd.h>
+// The caught signals are read from a descriptor instead of being met by handlers: the same
+// "only while waiting" as the handlers under pselect's mask, without a system call to install
+// each of them.
+#define KELDOMAR_SIGNAL_QUEUE 1
+#endif
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -20,6 +28,8 @@ volatile sig_atomic_t terminate_note = 0;
 volatile sig_atomic_t resize_note = 0;
 volatile sig_atomic_t stop_note = 0;
 volatile sig_atomic_t continue_note = 0;
+// While a command runs, Ctrl-C, Ctrl-\ and Ctrl-Z are the command's.
+volatile sig_atomic_t command_has_interrupt = 0;
 
 // What the ending signals' handler gives back; complete before `restore_ready` is set.
 const termios* terminal_found = nullptr;
@@ -161,14 +171,19 @@ void TakeEnding(int signal, struct sigaction* old) {
   Check(sigaction(signal, &action, old), "sigaction");
 }
 
+// Takes a signal still blocked as seen.
+void DropPending(int signal) {
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, signal);
+  const timespec now{0, 0};
+  while (sigtimedwait(&one, nullptr, &now) == signal) {
+  }
+}
+
 // Takes a SIGCONT still blocked, and its note, as seen.
 void DropPendingContinue() {
-  sigset_t cont;
-  sigemptyset(&cont);
-  sigaddset(&cont, SIGCONT);
-  const timespec now{0, 0};
-  while (sigtimedwait(&cont, nullptr, &now) == SIGCONT) {
-  }
+  DropPending(SIGCONT);
   continue_note = 0;
 }
 
@@ -183,24 +198,96 @@ bool Ignored(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
+// The caught signals, or the caught and the ending ones that can be held.
+sigset_t CaughtSet(bool with_endings) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kCaught) sigaddset(&set, signal);
+  if (with_endings) {
+    for (int signal : kEnding) {
+      if (!host::IsFaultSignal(signal)) sigaddset(&set, signal);
+    }
+  }
+  return set;
+}
+
+// The one in force reads the caught signals from a queue.
+bool Queued() {
+  return active != nullptr && active->queue() >= 0;
+}
+
+#if defined(KELDOMAR_SIGNAL_QUEUE)
+// The disposition a signal has now, which for a queued signal is the one found.
+bool IgnoredNow(int signal) {
+  struct sigaction now {};
+  return sigaction(signal, nullptr, &now) == 0 && Ignored(now);
+}
+
+// What a handler would have noted, for a signal read from the queue.
+void Arrived(int signal) {
+  switch (signal) {
+    case SIGINT:
+      if (command_has_interrupt == 0) interrupt_note = 1;
+      break;
+    case SIGTSTP:
+      if (IgnoredNow(SIGTSTP)) break;
+      // The job stops, the command with the program, as the shell expects of its job.
+      if (command_has_interrupt != 0) {
+        SignalHandling::StopHere();
+        break;
+      }
+      stop_note = 1;
+      break;
+    default:
+      NoteSignal(signal);
+      break;
+  }
+}
+
+// Reads every signal waiting in the queue; `note` false drops them.
+void TakeQueued(int queue, bool note) {
+  signalfd_siginfo got[8];
+  for (;;) {
+    const ssize_t size = read(queue, got, sizeof got);
+    if (size <= 0) return;  // EAGAIN: all taken
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size) / sizeof got[0]; ++i) {
+      if (note) Arrived(static_cast<int>(got[i].ssi_signo));
+    }
+  }
+}
+#endif
+
 }  // namespace
+
+bool SignalHandling::InstalledAt(int index) const {
+  constexpr int caught = sizeof(kCaught) / sizeof(int);
+  return queue_ < 0 || index >= caught;
+}
 
 SignalHandling::SignalHandling() {
   static_assert(kHandled == kHandledSignals);
   static_assert(kEndingCount <= kMostEndingSignals);
   if (active != nullptr) throw std::logic_error("signal handling installed twice");
   ClearNotes();
-  sigset_t caught;
-  sigemptyset(&caught);
-  for (int signal : kCaught) sigaddset(&caught, signal);
-  const int blocked = pthread_sigmask(SIG_BLOCK, &caught, &old_mask_);
+  command_has_interrupt = 0;
+  // The ending signals are held only while they are taken, below: one found ignored is
+  // given back at once, and must not meet the handler in between. A fault signal cannot be
+  // held; it comes only from the program's own fault.
+  const sigset_t held = CaughtSet(true);
+  const int blocked = pthread_sigmask(SIG_BLOCK, &held, &old_mask_);
   if (blocked != 0) throw std::system_error(blocked, std::generic_category(), "sigmask");
   wait_mask_ = old_mask_;
   for (int signal : kCaught) sigdelset(&wait_mask_, signal);
   active = this;
   try {
+#if defined(KELDOMAR_SIGNAL_QUEUE)
+    const sigset_t caught = CaughtSet(false);
+    // Refused (a sandbox, no descriptor left), the handlers below take them instead.
+    queue_ = signalfd(-1, &caught, SFD_NONBLOCK | SFD_CLOEXEC);
+#endif
     constexpr int caught_count = sizeof(kCaught) / sizeof(int);
     for (; installed_ < kHandled; ++installed_) {
+      if (!InstalledAt(installed_)) continue;
       SetAction(SignalAt(installed_), installed_ < caught_count ? NoteSignal : SIG_IGN,
                 &old_actions_[installed_]);
       // Started with job control stops ignored (as by nohup), the program does not stop.
@@ -209,16 +296,7 @@ SignalHandling::SignalHandling() {
         SetAction(SIGTSTP, SIG_IGN, nullptr);
       }
     }
-    // One call a signal takes it and reads what it had: one found ignored is given back at
-    // once, and held meanwhile so that it cannot meet the handler in between. A fault
-    // signal cannot be held; it comes only from the program's own fault.
-    sigset_t endings;
-    sigemptyset(&endings);
-    for (int signal : kEnding) {
-      if (!host::IsFaultSignal(signal)) sigaddset(&endings, signal);
-    }
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &endings, &before);
+    // One call a signal takes it and reads what it had.
     for (int i = 0; i < kEndingCount; ++i) {
       TakeEnding(kEnding[i], &old_endings_[i]);
       if (Ignored(old_endings_[i])) {
@@ -227,7 +305,9 @@ SignalHandling::SignalHandling() {
       }
       ending_taken_[i] = true;
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    sigset_t caught_held = old_mask_;
+    for (int signal : kCaught) sigaddset(&caught_held, signal);
+    pthread_sigmask(SIG_SETMASK, &caught_held, nullptr);
   } catch (...) {
     Restore();
     throw;
@@ -242,39 +322,69 @@ void SignalHandling::Restore() {
   }
   restore_ready = 0;
   // A signal still waiting was meant for the program now ending (a hangup often comes
-  // twice): ignoring it for a moment drops it, so it cannot meet the old handling once the
-  // mask is lifted.
-  for (int signal : kCaught) SetActionQuietly(signal, SIG_IGN);
-  for (int i = installed_ - 1; i >= 0; --i) sigaction(SignalAt(i), &old_actions_[i], nullptr);
+  // twice): it is dropped, so that it cannot meet the old handling once the mask is lifted.
+#if defined(KELDOMAR_SIGNAL_QUEUE)
+  if (queue_ >= 0) {
+    TakeQueued(queue_, false);
+    close(queue_);
+  }
+#endif
+  if (queue_ < 0) {
+    for (int signal : kCaught) SetActionQuietly(signal, SIG_IGN);
+  }
+  if (children_watched_) sigaction(SIGCHLD, &old_child_, nullptr);
+  for (int i = installed_ - 1; i >= 0; --i) {
+    if (InstalledAt(i)) sigaction(SignalAt(i), &old_actions_[i], nullptr);
+  }
+  queue_ = -1;
   pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
   active = nullptr;
   ClearNotes();
+  command_has_interrupt = 0;
 }
 
 bool SignalHandling::Active() {
   return active != nullptr;
 }
 
+void SignalHandling::WatchChildren() {
+  if (!Queued() || active->children_watched_) return;
+  // Found ignored, SIGCHLD would have the system reap the children before the wait sees
+  // them end. Set when the first child is started, not before the first frame.
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  Check(sigaction(SIGCHLD, &action, &active->old_child_), "sigaction");
+  active->children_watched_ = true;
+}
+
 void SignalHandling::LetCommandHaveInterrupt() {
   if (active == nullptr) return;
-  SetAction(SIGINT, SIG_IGN, nullptr);
+  command_has_interrupt = 1;
+  if (!Queued()) SetAction(SIGINT, SIG_IGN, nullptr);
   SetAction(SIGQUIT, SIG_IGN, nullptr);
   // A stop of the whole job stops the program too, as the shell expects of its job.
-  if (!active->stop_ignored_) SetAction(SIGTSTP, SIG_DFL, nullptr);
+  if (!Queued() && !active->stop_ignored_) SetAction(SIGTSTP, SIG_DFL, nullptr);
 }
 
 void SignalHandling::TakeBackInterrupt() {
   if (active == nullptr) return;
-  // Linux keeps a blocked signal even while it is ignored; setting SIG_IGN once more drops a
-  // Ctrl-C that was the command's, before the handler could see it.
-  SetAction(SIGINT, SIG_IGN, nullptr);
-  SetAction(SIGINT, NoteSignal, nullptr);
+  // Linux keeps a blocked signal even while it is ignored; it is taken here as seen, so that
+  // a Ctrl-C that was the command's never reaches the program.
+  if (Queued()) {
+    DropPending(SIGINT);
+  } else {
+    SetAction(SIGINT, SIG_IGN, nullptr);
+    SetAction(SIGINT, NoteSignal, nullptr);
+  }
+  command_has_interrupt = 0;
+  interrupt_note = 0;
   if (active->ending_taken_[kQuitAt]) {
     TakeEnding(SIGQUIT, nullptr);
   } else {
     Check(sigaction(SIGQUIT, &active->old_endings_[kQuitAt], nullptr), "sigaction");
   }
-  if (!active->stop_ignored_) SetAction(SIGTSTP, NoteSignal, nullptr);
+  if (!Queued() && !active->stop_ignored_) SetAction(SIGTSTP, NoteSignal, nullptr);
   // A stop and continue while the command ran was the command's: the screen it left is
   // not the program's to draw again.
   DropPendingContinue();
@@ -300,12 +410,13 @@ void SignalHandling::StopHere() {
   sigaddset(&stop, SIGTSTP);
   // At its default and let through, SIGTSTP stops the program inside the unblocking call;
   // SIGCONT lets it go on from there. (A program whose process group has no shell above it
-  // is not stopped by the system, and simply goes on.)
-  SetActionQuietly(SIGTSTP, SIG_DFL);
+  // is not stopped by the system, and simply goes on.) Read from the queue, SIGTSTP keeps
+  // the action found, which is the default: an ignored one never gets here.
+  if (!Queued()) SetActionQuietly(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
   pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  SetActionQuietly(SIGTSTP, NoteSignal);
+  if (!Queued()) SetActionQuietly(SIGTSTP, NoteSignal);
   // The SIGCONT that ended the stop is this stop's own: the caller takes the terminal back.
   DropPendingContinue();
 }
@@ -322,13 +433,23 @@ WaitResult WaitForEvent(int fd, int timeout_ms) {
   fd_set readable;
   FD_ZERO(&readable);
   if (fd >= 0) FD_SET(fd, &readable);
+  const int queue = active != nullptr ? active->queue() : -1;
+  if (queue >= 0) FD_SET(queue, &readable);
+  const int count = (fd > queue ? fd : queue) + 1;
   timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-  const int ready = pselect(fd + 1, fd >= 0 ? &readable : nullptr, nullptr, nullptr,
-                            timeout_ms < 0 ? nullptr : &timeout,
-                            active != nullptr ? &active->wait_mask() : nullptr);
-  if (ready > 0) return WaitResult::kReady;
+  // Where the caught signals come through a queue, the mask stays as it is.
+  const sigset_t* mask = active != nullptr && queue < 0 ? &active->wait_mask() : nullptr;
+  const int ready = pselect(count, count > 0 ? &readable : nullptr, nullptr, nullptr,
+                            timeout_ms < 0 ? nullptr : &timeout, mask);
+  if (ready < 0) return errno == EINTR ? WaitResult::kSignal : WaitResult::kError;
   if (ready == 0) return WaitResult::kTimeout;
-  return errno == EINTR ? WaitResult::kSignal : WaitResult::kError;
+#if defined(KELDOMAR_SIGNAL_QUEUE)
+  if (queue >= 0 && FD_ISSET(queue, &readable)) {
+    TakeQueued(queue, true);
+    return WaitResult::kSignal;  // the notes first; the input is seen by the next wait
+  }
+#endif
+  return WaitResult::kReady;
 }
 
 bool TakeInterrupt() {

@@ -1,9 +1,10 @@
 #pragma once
-// The program's signal handling, shared by the terminal and the command runner. Handlers
-// of the signals the program lives through only note what arrived; those signals stay
-// blocked except inside WaitForEvent, so a signal can never slip in between looking at the
-// notes and going to sleep. The signals that end the program give the terminal back from
-// their handler, then end it by the same signal.
+// The program's signal handling, shared by the terminal and the command runner. The signals
+// the program lives through stay blocked and are only noted inside WaitForEvent, so a signal
+// can never slip in between looking at the notes and going to sleep: on Linux they are read
+// there from a signalfd, elsewhere handlers note them while pselect lets them in. The
+// signals that end the program give the terminal back from their handler, then end it by
+// the same signal.
 
 #include <signal.h>
 #include <termios.h>
@@ -33,6 +34,10 @@ class SignalHandling {
   // True while a SignalHandling is in force.
   static bool Active();
 
+  // Before the first child starts: a SIGCHLD found ignored would have the system reap the
+  // children unseen, so it is put at its default. Does nothing when none is in force.
+  static void WatchChildren();
+
   // While a command runs, Ctrl-C, Ctrl-\ and Ctrl-Z are the command's: SIGINT and SIGQUIT
   // are ignored here and SIGTSTP stops the program with the command, then all are caught
   // again with any SIGINT that came meanwhile dropped. Do nothing when none is in force.
@@ -54,6 +59,8 @@ class SignalHandling {
 
   // The mask the waits sleep with: the one found, with the caught signals let in.
   const sigset_t& wait_mask() const { return wait_mask_; }
+  // Where the caught signals are read from; -1 where handlers note them.
+  int queue() const { return queue_; }
 
  private:
   static constexpr int kHandledSignals = 9;      // caught and ignored
@@ -62,8 +69,14 @@ class SignalHandling {
   struct sigaction old_endings_[kMostEndingSignals];
   bool ending_taken_[kMostEndingSignals] = {};
   bool stop_ignored_ = false;  // SIGTSTP was found ignored: it stays so
+  // Whether the constructor installs a handler for the handled signal at `index`.
+  bool InstalledAt(int index) const;
+
   sigset_t old_mask_;
   sigset_t wait_mask_;
+  int queue_ = -1;
+  struct sigaction old_child_ {};
+  bool children_watched_ = false;
   int installed_ = 0;
   bool restored_ = false;
 };

@@ -42,9 +42,15 @@ TerminalTraits TraitsFromEnvironment() {
 }  // namespace
 
 PosixTerminal::PosixTerminal() : traits_(TraitsFromEnvironment()) {
-  // tcgetattr succeeds exactly where isatty would.
+  // tcgetattr succeeds exactly where isatty would, and so does asking a terminal its size,
+  // which the screen needs next anyway.
   if (termios found; tcgetattr(kIn, &found) == 0) saved_ = found;
-  interactive_ = saved_ && isatty(kOut);
+  winsize size{};
+  const bool out_is_terminal = ioctl(kOut, TIOCGWINSZ, &size) == 0;
+  if (out_is_terminal && size.ws_row > 0 && size.ws_col > 0) {
+    size_ = TerminalSize{size.ws_row, size.ws_col};
+  }
+  interactive_ = saved_ && out_is_terminal;
   SignalHandling::KeepTerminalToRestore(saved_ ? &*saved_ : nullptr, EscapeCells::LeaveSequence());
   EnterRawMode();
   // The program's screen opens with the first write (see Write), so that the first frame

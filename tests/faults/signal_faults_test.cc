@@ -179,5 +179,23 @@ TEST(SignalFaultTest, QuitWhileACommandRunsIsTheCommands) {
   run.ExpectCleanEnding(session);
 }
 
+// Started with SIGCHLD ignored, as a careless parent may leave it, the launcher still sees
+// each command end: the system would otherwise reap them before the wait could.
+TEST(SignalFaultTest, ChildSignalFoundIgnoredStillLetsEachCommandEnd) {
+  GameFolder game;
+  FaultRun run(CaseName(""), game);
+  run.MayChangeTheArt();
+  PtyOptions options = run.Marked(game.KeldomarOptions());
+  options.argv.insert(options.argv.begin(), {"/bin/bash", "-c", "trap '' CHLD; exec \"$@\"", "sh"});
+  PtySession session(options);
+  ASSERT_TRUE(HelpPageRunsThroughTheInterpreter(session));
+  ASSERT_TRUE(ChooseItem(session, 1));
+  ASSERT_TRUE(GetThroughPause(session));
+  ASSERT_TRUE(BackAtMenu(session, 9));
+  EXPECT_EQ(game.GameRuns(), std::vector<std::string>{"[/xgungame.con]"});
+  session.Signal(SIGTERM);
+  run.ExpectCleanEnding(session);
+}
+
 }  // namespace
 }  // namespace keldomar::tests
