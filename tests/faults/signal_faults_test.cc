@@ -86,6 +86,28 @@ TEST(SignalFaultTest, StopGivesTheTerminalBackAndContinueDrawsItAgain) {
   }
 }
 
+// Started with stops ignored (as under nohup), the program is not stopped and keeps the
+// terminal.
+TEST(SignalFaultTest, StopFoundIgnoredStaysIgnored) {
+  GameFolder game;
+  FaultRun run(CaseName(""), game);
+  PtyOptions options = run.Marked(game.KeldomarOptions());
+  options.argv.insert(options.argv.begin(), {HELPERS_DIR "/job_parent", "/bin/bash", "-c",
+                                             "trap '' TSTP; exec \"$@\"", "sh"});
+  PtySession session(options);
+  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+  const pid_t pid = run.ProgramPid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTSTP);
+  session.Type(kDown);
+  EXPECT_TRUE(WaitForMenu(session, 2)) << session.Dump();
+  EXPECT_NE(ProcessState(pid), 'T');
+  EXPECT_EQ(session.output().find("\x1b[?1049l"), std::string::npos)
+      << "the terminal was given back for a stop that never came";
+  kill(pid, SIGTERM);
+  run.ExpectCleanEnding(session);
+}
+
 // A stop the program cannot catch (SIGSTOP) leaves it no chance to give the terminal back;
 // continued, it takes the terminal again and draws the whole screen, since the shell may
 // have used the terminal meanwhile.
