@@ -1,11 +1,7 @@
 #include "doscmd/dir_command.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,13 +10,13 @@
 
 #include "doscmd/break_watch.h"
 #include "doscmd/command_line.h"
+#include "doscmd/dir_entries.h"
 #include "doscmd/dir_listing.h"
 #include "doscmd/dos_path.h"
 #include "doscmd/key_reading.h"
 #include "doscmd/messages.h"
 #include "doscmd/output.h"
 #include "dosfs/find_name.h"
-#include "dosfs/name_folding.h"
 #include "dosfs/wildcard.h"
 
 namespace doscmd {
@@ -111,59 +107,6 @@ void SetTarget(DirRequest& request, std::string_view arg) {
   if (request.pattern.find('.') == std::string::npos) request.pattern += ".*";
 }
 
-std::tm LocalTime(std::time_t t) {
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) local = std::tm{};
-  return local;
-}
-
-class OpenFolder {
- public:
-  explicit OpenFolder(const fs::path& folder) : dir_(opendir(folder.c_str())) {}
-  OpenFolder(const OpenFolder&) = delete;
-  OpenFolder& operator=(const OpenFolder&) = delete;
-  ~OpenFolder() {
-    if (dir_ != nullptr) closedir(dir_);
-  }
-  DIR* get() const { return dir_; }
-
- private:
-  DIR* dir_;
-};
-
-// Entries that match, in name order, without dot files (our own temporaries among them).
-// One pass over the folder, one stat for each match (its kind, size and time together),
-// and each name folded once for the sort.
-std::vector<DirEntry> MatchingEntries(const DirRequest& request) {
-  struct Found {
-    std::string key;
-    DirEntry entry;
-  };
-  std::vector<Found> found;
-  const OpenFolder folder(request.folder);
-  if (folder.get() == nullptr) return {};
-  while (const dirent* item = readdir(folder.get())) {
-    const std::string_view name = item->d_name;
-    if (name.starts_with('.') || !dosfs::MatchesWildcard(request.pattern, name)) continue;
-    DirEntry entry;
-    entry.name = name;
-    struct stat facts;
-    if (fstatat(dirfd(folder.get()), item->d_name, &facts, 0) == 0) {
-      entry.folder = S_ISDIR(facts.st_mode);
-      if (!entry.folder) entry.size = static_cast<std::uintmax_t>(facts.st_size);
-      entry.modified = LocalTime(facts.st_mtime);
-    }
-    found.push_back({dosfs::FoldName(name), std::move(entry)});
-  }
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
-  });
-  std::vector<DirEntry> entries;
-  entries.reserve(found.size());
-  for (Found& item : found) entries.push_back(std::move(item.entry));
-  return entries;
-}
-
 std::string FolderName(const fs::path& folder) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(folder, ec);
@@ -175,7 +118,8 @@ std::string FolderName(const fs::path& folder) {
 
 int List(const DirRequest& request, Pager& pager) {
   pager.Lines(ListingHeader(FolderName(request.folder)));
-  const std::vector<DirEntry> entries = MatchingEntries(request);
+  const std::vector<DirEntry> entries =
+      MatchingEntries(request.folder, request.pattern, !request.wide);
   if (entries.empty()) {
     pager.Line(std::string(kFileNotFound));
     return 1;

@@ -27,6 +27,8 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
   std::size_t star_text = 0;
   while (t < text.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
+      // A last star takes the rest, as it does in `*.MAP`: no need to walk it.
+      if (p + 1 == pattern.size()) return true;
       star = p++;
       star_text = t;
     } else if (p < pattern.size() &&

@@ -10,10 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <regex>
+#include <sstream>
 
+#include "doscmd/dir_listing.h"
 #include "doscmd/doscmd_run.h"
 #include "support/pty_session.h"
 
@@ -54,7 +59,7 @@ class DirTest : public ::testing::Test {
     const std::string header = "\n Directory of " + folder_.path().string() + "\n\n";
     EXPECT_TRUE(run.output.starts_with(header)) << run.output;
     std::string body = run.output.substr(std::min(header.size(), run.output.size()));
-    const std::regex free_line(R"(        1 dir\(s\) +[0-9,]+ bytes free\n$)");
+    const std::regex free_line(R"( +[0-9]+ dir\(s\) +[0-9,]+ bytes free\n$)");
     std::smatch found;
     if (std::regex_search(body, found, free_line)) body.resize(body.size() - found.length());
     return body;
@@ -126,6 +131,57 @@ TEST_F(DirTest, FolderNamedListsItsContent) {
     EXPECT_NE(output.find("inner.map"), std::string::npos) << output;
   }
   EXPECT_EQ(Dir("DIR MAPS\\*.MAP /W").output.find("inner.con"), std::string::npos);
+}
+
+// More matches than are looked at in one go, so that some are looked at on another thread
+// while the folder is still read: each is listed once, in DOS order, with its own facts.
+TEST_F(DirTest, ManyMatchesAreEachListedOnceInOrderWithTheirFacts) {
+  struct Made {
+    std::string key;  // folded, then the name itself: the listing's order
+    std::string name;
+    std::string line;
+  };
+  std::vector<Made> made;
+  std::uintmax_t bytes = 0;
+  const auto make = [&](const std::string& base, const std::string& extension, std::size_t size) {
+    const std::string name = base + "." + extension;
+    WriteFile(folder_.path() / name, std::string(size, 'x'));
+    SetTime(folder_.path() / name);
+    char line[64];
+    std::snprintf(line, sizeof line, "%-8s %-3s%14zu 12-24-26   1:05p", base.c_str(),
+                  extension.c_str(), size);
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    made.push_back({key + '\0' + name, name, line});
+    bytes += size;
+  };
+  for (int i = 0; i < 2500; ++i) {
+    // Made out of order and in both cases: the folder's order is not the listing's.
+    const int n = i * 7919 % 2500;
+    char base[16];
+    std::snprintf(base, sizeof base, i % 2 == 0 ? "M%04d" : "m%04d", n);
+    make(base, i % 2 == 0 ? "MAP" : "map", static_cast<std::size_t>(n % 7));
+    if (i % 5 == 0) WriteFile(folder_.path() / (std::string(base) + ".DAT"), "x");
+  }
+  make("mcase", "map", 2);  // two names alike but for case: by their bytes
+  make("MCASE", "MAP", 1);
+  std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.key < b.key; });
+  std::string long_body;
+  std::string wide_names;
+  for (const Made& m : made) {
+    long_body += m.line + "\n";
+    wide_names += m.name + " ";
+  }
+  long_body += "     2502 file(s)" + std::string(15 - GroupDigits(bytes).size(), ' ') +
+               GroupDigits(bytes) + " bytes\n";
+  EXPECT_EQ(Body(Dir("DIR M*.MAP")), long_body);
+
+  std::string wide_body = Body(Dir("DIR M*.MAP /W"));
+  wide_body.resize(wide_body.rfind('\n', wide_body.find(" file(s)")) + 1);
+  std::string shown;
+  std::istringstream words(wide_body);
+  for (std::string word; words >> word;) shown += word + " ";
+  EXPECT_EQ(shown, wide_names);
 }
 
 class DirPagingTest : public ::testing::Test {
