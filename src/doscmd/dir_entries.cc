@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -49,8 +50,8 @@ class OpenFolder {
   DIR* dir_;
 };
 
-// One stat for each match gives its kind, size and time together; the sort key is made
-// here too, off the thread that reads the folder.
+// One stat for each match gives its kind, size and time together. The sort key is made
+// here too, so that with a second thread looking, the reading one only reads and matches.
 void LookAt(int dir_fd, bool with_time, Batch& batch) {
   for (Found& item : batch) {
     DirEntry& entry = item.entry;
@@ -64,6 +65,73 @@ void LookAt(int dir_fd, bool with_time, Batch& batch) {
     }
   }
 }
+
+// Where a match comes in the listing: its key's first bytes as one number that orders as
+// the bytes do, so that most comparisons read no more than the array being sorted.
+struct Place {
+  std::uint64_t prefix;
+  Found* item;
+};
+using Run = std::vector<Place>;
+
+std::uint64_t KeyPrefix(const std::string& key) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < sizeof prefix; ++i) {
+    const unsigned char byte = i < key.size() ? static_cast<unsigned char>(key[i]) : 0;
+    prefix = prefix << 8 | byte;
+  }
+  return prefix;
+}
+
+// Names that fold alike keep one order: by their bytes.
+bool Before(const Place& a, const Place& b) {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  const int by_key = a.item->key.compare(b.item->key);
+  return by_key != 0 ? by_key < 0 : a.item->entry.name < b.item->entry.name;
+}
+
+// The matches looked at, kept in order as they come: each batch is sorted, and two sorted
+// runs of about one size are merged into one, so that the sorting is done while the folder
+// is still read and its end leaves only a few runs to merge.
+class SortedMatches {
+ public:
+  void Keep(Batch batch) {
+    Run run;
+    run.reserve(batch.size());
+    for (Found& item : batch) run.push_back({KeyPrefix(item.key), &item});
+    std::sort(run.begin(), run.end(), Before);
+    // The places stay good: a vector moved keeps its elements where they are.
+    batches_.push_back(std::move(batch));
+    runs_.push_back(std::move(run));
+    while (runs_.size() >= 2 && runs_[runs_.size() - 2].size() <= runs_.back().size()) {
+      MergeLastTwo();
+    }
+  }
+
+  std::vector<DirEntry> Entries() {
+    while (runs_.size() >= 2) MergeLastTwo();
+    std::vector<DirEntry> entries;
+    if (runs_.empty()) return entries;
+    entries.reserve(runs_.back().size());
+    for (const Place& place : runs_.back()) entries.push_back(std::move(place.item->entry));
+    return entries;
+  }
+
+ private:
+  void MergeLastTwo() {
+    const Run& first = runs_[runs_.size() - 2];
+    const Run& second = runs_.back();
+    Run merged;
+    merged.reserve(first.size() + second.size());
+    std::merge(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(merged),
+               Before);
+    runs_.pop_back();
+    runs_.back() = std::move(merged);
+  }
+
+  std::vector<Batch> batches_;
+  std::vector<Run> runs_;
+};
 
 // Looks at batches of matches on a second thread while the folder is still being read.
 // Reading a large folder and the stats of its matches are both mostly the kernel's work:
@@ -90,7 +158,7 @@ class Inspector {
   void Add(Batch batch) {
     if (!thread_.joinable()) {
       LookAt(dir_fd_, with_time_, batch);
-      done_.push_back(std::move(batch));
+      sorted_.Keep(std::move(batch));
       return;
     }
     {
@@ -100,11 +168,11 @@ class Inspector {
     ready_.notify_one();
   }
 
-  // The batches looked at, once all are.
-  std::vector<Batch> Finish() {
+  // The batches looked at and sorted, once all are.
+  SortedMatches Finish() {
     Stop();
     if (failure_) std::rethrow_exception(failure_);
-    return std::move(done_);
+    return std::move(sorted_);
   }
 
  private:
@@ -129,7 +197,7 @@ class Inspector {
         lock.unlock();
         for (Batch& batch : taken) {
           LookAt(dir_fd_, with_time_, batch);
-          done_.push_back(std::move(batch));
+          sorted_.Keep(std::move(batch));
         }
         lock.lock();
       }
@@ -145,42 +213,10 @@ class Inspector {
   std::vector<Batch> waiting_;  // under mutex_
   bool closed_ = false;         // under mutex_
   // The thread's own until it is joined.
-  std::vector<Batch> done_;
+  SortedMatches sorted_;
   std::exception_ptr failure_;
   std::thread thread_;
 };
-
-// The first bytes of a key as one number that orders as the bytes do, so that most
-// comparisons of the sort read no more than the array being sorted.
-std::uint64_t KeyPrefix(const std::string& key) {
-  std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < sizeof prefix; ++i) {
-    const unsigned char byte = i < key.size() ? static_cast<unsigned char>(key[i]) : 0;
-    prefix = prefix << 8 | byte;
-  }
-  return prefix;
-}
-
-std::vector<DirEntry> InNameOrder(std::vector<Batch>& batches) {
-  struct Place {
-    std::uint64_t prefix;
-    Found* item;
-  };
-  std::vector<Place> order;
-  for (Batch& batch : batches) {
-    for (Found& item : batch) order.push_back({KeyPrefix(item.key), &item});
-  }
-  // Names that fold alike keep one order: by their bytes.
-  std::sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int by_key = a.item->key.compare(b.item->key);
-    return by_key != 0 ? by_key < 0 : a.item->entry.name < b.item->entry.name;
-  });
-  std::vector<DirEntry> entries;
-  entries.reserve(order.size());
-  for (const Place& place : order) entries.push_back(std::move(place.item->entry));
-  return entries;
-}
 
 }  // namespace
 
@@ -195,7 +231,7 @@ std::vector<DirEntry> MatchingEntries(const std::filesystem::path& folder, std::
   while (const dirent* item = readdir(dir.get())) {
     const std::string_view name = item->d_name;
     if (name.starts_with('.') || !dosfs::MatchesWildcard(pattern, name)) continue;
-    batch.push_back({std::string(), DirEntry{.name = std::string(name)}});
+    batch.emplace_back().entry.name = name;
     if (batch.size() < kBatchSize) continue;
     if (!inspector) inspector.emplace(dir_fd, with_time);
     inspector->Add(std::move(batch));
@@ -204,10 +240,9 @@ std::vector<DirEntry> MatchingEntries(const std::filesystem::path& folder, std::
   }
   // The last batch is looked at here while the other thread ends its own.
   LookAt(dir_fd, with_time, batch);
-  std::vector<Batch> batches;
-  if (inspector) batches = inspector->Finish();
-  batches.push_back(std::move(batch));
-  return InNameOrder(batches);
+  SortedMatches sorted = inspector ? inspector->Finish() : SortedMatches();
+  sorted.Keep(std::move(batch));
+  return sorted.Entries();
 }
 
 }  // namespace doscmd
