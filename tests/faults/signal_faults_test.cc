@@ -29,6 +29,14 @@ char ProcessState(pid_t pid) {
   return name_end == std::string::npos || name_end + 2 >= line.size() ? 0 : line[name_end + 2];
 }
 
+// `options` with the program started with the signal `name` ignored, as a parent may leave
+// it (bash passes an ignored signal on through exec).
+PtyOptions StartedWithIgnored(const std::string& name, PtyOptions options) {
+  options.argv.insert(options.argv.begin(),
+                      {"/bin/bash", "-c", "trap '' " + name + "; exec \"$@\"", "sh"});
+  return options;
+}
+
 struct Place {
   const char* name;
   std::function<void(PtySession&)> get_there;
@@ -91,9 +99,8 @@ TEST(SignalFaultTest, StopGivesTheTerminalBackAndContinueDrawsItAgain) {
 TEST(SignalFaultTest, StopFoundIgnoredStaysIgnored) {
   GameFolder game;
   FaultRun run(CaseName(""), game);
-  PtyOptions options = run.Marked(game.KeldomarOptions());
-  options.argv.insert(options.argv.begin(), {HELPERS_DIR "/job_parent", "/bin/bash", "-c",
-                                             "trap '' TSTP; exec \"$@\"", "sh"});
+  PtyOptions options = StartedWithIgnored("TSTP", run.Marked(game.KeldomarOptions()));
+  options.argv.insert(options.argv.begin(), HELPERS_DIR "/job_parent");
   PtySession session(options);
   ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
   const pid_t pid = run.ProgramPid();
@@ -207,9 +214,7 @@ TEST(SignalFaultTest, ChildSignalFoundIgnoredStillLetsEachCommandEnd) {
   GameFolder game;
   FaultRun run(CaseName(""), game);
   run.MayChangeTheArt();
-  PtyOptions options = run.Marked(game.KeldomarOptions());
-  options.argv.insert(options.argv.begin(), {"/bin/bash", "-c", "trap '' CHLD; exec \"$@\"", "sh"});
-  PtySession session(options);
+  PtySession session(StartedWithIgnored("CHLD", run.Marked(game.KeldomarOptions())));
   ASSERT_TRUE(HelpPageRunsThroughTheInterpreter(session));
   ASSERT_TRUE(ChooseItem(session, 1));
   ASSERT_TRUE(GetThroughPause(session));
