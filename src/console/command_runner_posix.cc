@@ -1,7 +1,6 @@
 #include "console/command_runner_posix.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include "console/signals_posix.h"
 #include "dosfs/text_codec.h"
 #include "host/deadline.h"
+#include "host/search_path_posix.h"
 #include "host/spawn_posix.h"
 
 #if defined(__APPLE__)
@@ -52,11 +52,6 @@ RunOutcome WaitFor(host::Child& child) {
   }
 }
 
-bool IsRunnableFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
 std::string SearchPath() {
   const char* value = std::getenv("PATH");
   return value == nullptr ? std::string() : std::string(value);
@@ -79,14 +74,9 @@ std::string ResolveInterpreter(std::optional<std::string> comspec, const std::st
     std::string beside = own_path.substr(0, slash + 1) + name;
     if (is_program(beside)) return beside;
   }
-  while (!search_path.empty()) {
-    const std::size_t colon = search_path.find(':');
-    const std::string_view folder = search_path.substr(0, colon);
-    search_path = colon == std::string_view::npos ? "" : search_path.substr(colon + 1);
-    if (!folder.starts_with('/')) continue;
-    std::string candidate(folder);
-    if (!candidate.ends_with('/')) candidate += '/';
-    candidate += name;
+  for (const std::filesystem::path& folder : host::SplitSearchPath(search_path)) {
+    if (!folder.is_absolute()) continue;
+    const std::string candidate = (folder / name).string();
     if (is_program(candidate)) return candidate;
   }
   return std::string(kDefaultInterpreter);
@@ -126,7 +116,9 @@ std::string OwnExecutablePath() {
 const std::string& PosixCommandRunner::Interpreter() const {
   // Looked up when first needed: the menu's first frame waits for none of it.
   if (!interpreter_) {
-    interpreter_ = ResolveInterpreter(Comspec(), OwnExecutablePath(), SearchPath(), IsRunnableFile);
+    interpreter_ =
+        ResolveInterpreter(Comspec(), OwnExecutablePath(), SearchPath(),
+                           [](const std::string& path) { return host::IsProgram(path); });
   }
   return *interpreter_;
 }

@@ -18,6 +18,7 @@
 
 #include "host/ending_signals_posix.h"
 #include "host/pending_files_posix.h"
+#include "host/signal_action_posix.h"
 
 namespace keldomar {
 namespace {
@@ -194,10 +195,6 @@ bool TakeNote(volatile sig_atomic_t& note) {
   return true;
 }
 
-bool Ignored(const struct sigaction& action) {
-  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
-}
-
 // The caught signals, or the caught and the ending ones that can be held.
 sigset_t CaughtSet(bool with_endings) {
   sigset_t set;
@@ -217,12 +214,6 @@ bool Queued() {
 }
 
 #if defined(KELDOMAR_SIGNAL_QUEUE)
-// The disposition a signal has now, which for a queued signal is the one found.
-bool IgnoredNow(int signal) {
-  struct sigaction now {};
-  return sigaction(signal, nullptr, &now) == 0 && Ignored(now);
-}
-
 // What a handler would have noted, for a signal read from the queue.
 void Arrived(int signal) {
   switch (signal) {
@@ -230,7 +221,7 @@ void Arrived(int signal) {
       if (command_has_interrupt == 0) interrupt_note = 1;
       break;
     case SIGTSTP:
-      if (IgnoredNow(SIGTSTP)) break;
+      if (host::IsIgnored(SIGTSTP)) break;  // never changed here: as found
       // The job stops, the command with the program, as the shell expects of its job.
       if (command_has_interrupt != 0) {
         SignalHandling::StopHere();
@@ -291,7 +282,7 @@ SignalHandling::SignalHandling() {
       SetAction(SignalAt(installed_), installed_ < caught_count ? NoteSignal : SIG_IGN,
                 &old_actions_[installed_]);
       // Started with job control stops ignored (as by nohup), the program does not stop.
-      if (SignalAt(installed_) == SIGTSTP && Ignored(old_actions_[installed_])) {
+      if (SignalAt(installed_) == SIGTSTP && host::IsIgnoredAction(old_actions_[installed_])) {
         stop_ignored_ = true;
         SetAction(SIGTSTP, SIG_IGN, nullptr);
       }
@@ -299,7 +290,7 @@ SignalHandling::SignalHandling() {
     // One call a signal takes it and reads what it had.
     for (int i = 0; i < kEndingCount; ++i) {
       TakeEnding(kEnding[i], &old_endings_[i]);
-      if (Ignored(old_endings_[i])) {
+      if (host::IsIgnoredAction(old_endings_[i])) {
         Check(sigaction(kEnding[i], &old_endings_[i], nullptr), "sigaction");
         continue;
       }

@@ -9,7 +9,6 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <cstddef>
 #include <string_view>
 
 namespace keldomar {

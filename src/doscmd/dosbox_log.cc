@@ -6,10 +6,11 @@
 
 #include <cerrno>
 
+#include "host/spawn_posix.h"
+
 namespace doscmd {
 namespace {
 
-constexpr const char* kNullDevice = "/dev/null";
 constexpr mode_t kPrivateFolder = 0700;
 constexpr mode_t kPrivateFile = 0600;
 // Enough for the last lines that are shown; a long session's log is not read whole.
@@ -35,7 +36,7 @@ DosBoxLog::DosBoxLog(const std::optional<std::filesystem::path>& folder, std::st
         open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kPrivateFile));
     if (fd_.valid()) path_ = path;
   }
-  if (!fd_.valid()) fd_ = host::UniqueFd(open(kNullDevice, O_WRONLY | O_CLOEXEC));
+  if (!fd_.valid()) fd_ = host::UniqueFd(open(host::kNullDevice, O_WRONLY | O_CLOEXEC));
 }
 
 std::string DosBoxLog::Text() const {

@@ -6,6 +6,7 @@
 
 #include "doscmd/dosbox.h"
 #include "doscmd/program_lookup.h"
+#include "host/search_path_posix.h"
 #include "host/spawn_posix.h"
 #include "host/unique_fd.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::string_view kDosBoxName = "dosbox";
 constexpr std::string_view kVersionSwitch = "-version";
-constexpr const char* kNullDevice = "/dev/null";
 // More than any version banner; the rest is not read.
 constexpr std::size_t kVersionTextLimit = 4096;
 
@@ -33,12 +33,9 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 std::optional<std::filesystem::path> FindDosBox(std::string_view search_path) {
-  for (const std::filesystem::path& folder : SplitSearchPath(search_path)) {
+  for (const std::filesystem::path& folder : host::SplitSearchPath(search_path)) {
     const std::filesystem::path candidate = folder / kDosBoxName;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
+    if (host::IsProgram(candidate)) return candidate;
   }
   return std::nullopt;
 }
@@ -50,8 +47,8 @@ std::string DosBoxVersionText(const std::filesystem::path& dosbox) {
   host::UniqueFd write_end(ends[1]);
   host::SpawnFileActions actions;
   actions.Dup(write_end.get(), STDOUT_FILENO);
-  actions.Open(STDERR_FILENO, kNullDevice, O_WRONLY);
-  actions.Open(STDIN_FILENO, kNullDevice, O_RDONLY);
+  actions.Open(STDERR_FILENO, host::kNullDevice, O_WRONLY);
+  actions.Open(STDIN_FILENO, host::kNullDevice, O_RDONLY);
   const host::SpawnAttributes attributes(host::CatchableSignals());
   const std::string program = dosbox.string();
   pid_t pid = 0;
@@ -69,7 +66,7 @@ std::string DosBoxVersionText(const std::filesystem::path& dosbox) {
 }
 
 std::string EmptyConfigFile() {
-  return kNullDevice;
+  return host::kNullDevice;
 }
 
 }  // namespace doscmd

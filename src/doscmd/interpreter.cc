@@ -17,6 +17,7 @@
 #include "doscmd/program_lookup.h"
 #include "doscmd/run_program.h"
 #include "dosfs/text_codec.h"
+#include "host/search_path_posix.h"
 
 namespace doscmd {
 namespace {
@@ -135,9 +136,11 @@ Interpreter::Outcome Interpreter::Execute(const CommandLine& command) {
   }
   for (const BuiltinCommand& builtin : kBuiltins) {
     if (!IsCommand(command.word, builtin.name)) continue;
-    if (auto help = BuiltinHelp(builtin.name); help && AsksForHelp(command)) {
-      Say(*help);
-      return {};
+    if (AsksForHelp(command)) {
+      if (auto help = BuiltinHelp(builtin.name)) {
+        Say(*help);
+        return {};
+      }
     }
     return {(this->*builtin.run)(command), std::nullopt};
   }
@@ -154,7 +157,7 @@ Interpreter::Outcome Interpreter::RunExternal(const CommandLine& command) {
   if (auto status = RunDosProgram(command.word, command.tail)) return {*status, std::nullopt};
   if (auto batch = FindBatchFileIn(here, command.word)) return {0, *batch};
   const char* search_path = std::getenv("PATH");
-  for (const fs::path& folder : SplitSearchPath(search_path ? search_path : "")) {
+  for (const fs::path& folder : host::SplitSearchPath(search_path ? search_path : "")) {
     if (auto program = FindProgramIn(folder, command.word)) {
       if (auto status = RunNative(*program, command)) return {*status, std::nullopt};
     }

@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,15 +41,14 @@ class SignalCatch {
     g_caught_signal = 0;
     sigset_t held;
     sigemptyset(&held);
+    std::vector<int> caught;
     for (int signal : host::kEndingSignals) {
       if (host::IsFaultSignal(signal) || signal == SIGPIPE || signal == SIGXFSZ) continue;
-      struct sigaction found {};
-      if (sigaction(signal, nullptr, &found) != 0) continue;
-      if ((found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_IGN) continue;
-      actions_.push_back(std::make_unique<host::ScopedSignalAction>(
-          std::initializer_list<int>{signal}, NoteSignal));
+      if (host::IsIgnored(signal)) continue;
+      caught.push_back(signal);
       sigaddset(&held, signal);
     }
+    actions_.emplace(caught, NoteSignal);
     pthread_sigmask(SIG_BLOCK, &held, &wait_mask_);
   }
   SignalCatch(const SignalCatch&) = delete;
@@ -80,7 +77,7 @@ class SignalCatch {
   }
 
  private:
-  std::vector<std::unique_ptr<host::ScopedSignalAction>> actions_;
+  std::optional<host::ScopedSignalAction> actions_;
   sigset_t wait_mask_;
 };
 

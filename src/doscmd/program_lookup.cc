@@ -1,11 +1,10 @@
 #include "doscmd/program_lookup.h"
 
-#include <unistd.h>
-
 #include <array>
 
 #include "dosfs/find_name.h"
 #include "dosfs/name_folding.h"
+#include "host/search_path_posix.h"
 
 namespace doscmd {
 namespace {
@@ -23,10 +22,6 @@ bool IsRegularFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-bool IsProgram(const std::filesystem::path& path) {
-  return IsRegularFile(path) && access(path.c_str(), X_OK) == 0;
-}
-
 bool EndsWithBatchSuffix(std::string_view word) {
   return word.size() > kBatchSuffix.size() &&
          dosfs::SameName(word.substr(word.size() - kBatchSuffix.size()), kBatchSuffix);
@@ -40,7 +35,7 @@ std::optional<std::filesystem::path> FindProgramIn(const std::filesystem::path& 
   for (std::string_view suffix : kProgramSuffixes) {
     if (auto name = dosfs::FindName(folder, std::string(word) + std::string(suffix))) {
       const std::filesystem::path path = folder / *name;
-      if (IsProgram(path)) return path;
+      if (host::IsProgram(path)) return path;
     }
   }
   return std::nullopt;
@@ -56,18 +51,6 @@ std::optional<std::filesystem::path> FindBatchFileIn(const std::filesystem::path
     if (IsRegularFile(path)) return path;
   }
   return std::nullopt;
-}
-
-std::vector<std::filesystem::path> SplitSearchPath(std::string_view path) {
-  std::vector<std::filesystem::path> folders;
-  for (;;) {
-    const std::size_t colon = path.find(':');
-    const std::string_view entry = path.substr(0, colon);
-    if (!entry.empty()) folders.emplace_back(std::string(entry));
-    if (colon == std::string_view::npos) break;
-    path.remove_prefix(colon + 1);
-  }
-  return folders;
 }
 
 }  // namespace doscmd

@@ -20,8 +20,4 @@ std::optional<std::filesystem::path> FindProgramIn(const std::filesystem::path& 
 std::optional<std::filesystem::path> FindBatchFileIn(const std::filesystem::path& folder,
                                                      std::string_view word);
 
-// The folders of a PATH value, in order; empty entries (the current folder, which is
-// searched first anyway) are left out.
-std::vector<std::filesystem::path> SplitSearchPath(std::string_view path);
-
 }  // namespace doscmd

@@ -56,7 +56,6 @@ class ForwardTermination {
 ProgramRun Spawn(const std::string& file, const std::vector<std::string>& argv, int output_fd,
                  int& termination) {
   const host::SpawnAttributes attributes(host::CatchableSignals());
-  if (attributes.error() != 0) return {ProgramRun::Result::kCannotStart, 0, ENOMEM};
   host::SpawnFileActions actions;
   if (output_fd >= 0) {
     actions.Dup(output_fd, STDOUT_FILENO);

@@ -26,7 +26,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, unsigned n
   // No signal may end the program between making the temporary and noting it, or the
   // temporary would outlive it.
   const host::EndingSignalsHeld held;
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+  for (unsigned attempt = 0; attempt < host::kTemporaryNameAttempts; ++attempt) {
     temporary_ = host::TemporaryName(target_, attempt);
     // Made with the new file's bits, so that the umask takes its share as it does for
     // every file a program makes; an existing target's own bits replace them at Commit.

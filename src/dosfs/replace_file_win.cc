@@ -12,8 +12,6 @@
 namespace dosfs {
 namespace {
 
-constexpr unsigned kAttempts = 100;
-
 FileError LastError(const std::string& step) {
   return FileError(ErrnoForWindowsError(GetLastError()), step);
 }
@@ -35,7 +33,7 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, unsigned /
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
     throw FileError(EACCES, "open");
   }
-  for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
+  for (unsigned attempt = 0; attempt < host::kTemporaryNameAttempts; ++attempt) {
     temporary_ = host::TemporaryName(target_, attempt);
     HANDLE file = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

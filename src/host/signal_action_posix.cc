@@ -2,7 +2,7 @@
 
 namespace host {
 
-ScopedSignalAction::ScopedSignalAction(std::initializer_list<int> signals, void (*handler)(int)) {
+ScopedSignalAction::ScopedSignalAction(const std::vector<int>& signals, void (*handler)(int)) {
   found_.reserve(signals.size());
   struct sigaction action {};
   action.sa_handler = handler;
@@ -18,6 +18,15 @@ ScopedSignalAction::~ScopedSignalAction() {
   for (auto it = found_.rbegin(); it != found_.rend(); ++it) {
     sigaction(it->signal, &it->action, nullptr);
   }
+}
+
+bool IsIgnoredAction(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+bool IsIgnored(int signal) {
+  struct sigaction now {};
+  return sigaction(signal, nullptr, &now) == 0 && IsIgnoredAction(now);
 }
 
 }  // namespace host

@@ -10,6 +10,9 @@
 
 namespace host {
 
+// Where a child's input comes from and its output goes when nobody wants them.
+inline constexpr const char* kNullDevice = "/dev/null";
+
 // Every signal whose action a program can set.
 sigset_t CatchableSignals();
 

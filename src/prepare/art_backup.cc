@@ -26,10 +26,11 @@ constexpr std::string_view kKeptWas = " was kept";
 bool BackupWouldBeLost(Console& console, std::size_t line) {
   const CopyNames patch = NamesOfCopy(PatchArtCommands[line]);
   const CopyNames backup = NamesOfCopy(BackupArtCommands[line]);
+  // The backup is read only when the art is the patch's, which it seldom is.
   const std::optional<bool> art_is_patched = console.SameFileContent(backup.source, patch.source);
+  if (!art_is_patched || !*art_is_patched) return false;
   const std::optional<bool> backup_is_same = console.SameFileContent(backup.source, backup.target);
-  if (!art_is_patched || !backup_is_same) return false;
-  return *art_is_patched && !*backup_is_same;
+  return backup_is_same && !*backup_is_same;
 }
 
 std::string KeptBackupLine(std::size_t line) {
