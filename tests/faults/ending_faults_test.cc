@@ -17,9 +17,6 @@
 namespace keldomar::tests {
 namespace {
 
-constexpr std::string_view kBreak = "*Break*";
-constexpr std::string_view kContinuePrompt = "Do you want to continue? ";
-
 struct Place {
   const char* name;
   std::function<::testing::AssertionResult(PtySession&)> get_there;

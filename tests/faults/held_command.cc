@@ -9,18 +9,15 @@
 #include <fstream>
 
 #include "gtest/gtest.h"
+#include "support/processes.h"
 
 namespace keldomar::tests {
 namespace {
 
-// Running and not yet a zombie: state letter in /proc/<pid>/stat after the name.
+// Running and not yet a zombie.
 bool Running(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  if (!std::getline(in, stat)) return false;
-  const std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' &&
-         stat[close + 2] != 'X';
+  const char state = ProcessState(pid);
+  return state != 0 && state != 'Z' && state != 'X';
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr std::string_view kMade = "Batch file made. To run, just type 'runit'";
-
 // The most memory the program ever held (resident), in kB; -1 when it cannot be read.
 long PeakMemoryKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -25,7 +25,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const Lines kPatchedLaunch = {kCopy000, kCopy006, kCopy009, "pause", "duke3d /xgungame.con"};
-constexpr std::string_view kBreak = "*Break*";
 
 // Ends the program from the menu the ordinary way: item 7 and "y".
 void ExitFromMenu(PtySession& session) {

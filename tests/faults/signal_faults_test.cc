@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -14,20 +13,12 @@
 #include "gtest/gtest.h"
 #include "support/game_folder.h"
 #include "support/menu_screen.h"
+#include "support/processes.h"
 #include "support/pty_session.h"
 #include "terminal/action_steps.h"
 
 namespace keldomar::tests {
 namespace {
-
-// The state letter of process `pid` ('T' while stopped); 0 when it is gone.
-char ProcessState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return 0;
-  const std::size_t name_end = line.rfind(')');
-  return name_end == std::string::npos || name_end + 2 >= line.size() ? 0 : line[name_end + 2];
-}
 
 // `options` with the program started with the signal `name` ignored, as a parent may leave
 // it (bash passes an ignored signal on through exec).

@@ -24,7 +24,6 @@ namespace {
 constexpr int kKeys = 20000;
 // The run is the same every time; KELDOMAR_SOAK_SEED picks another one to explore.
 constexpr unsigned kSeed = 20261224;
-constexpr std::string_view kContinuePrompt = "Do you want to continue? ";
 constexpr Deadline kStepDeadline{10000};
 
 const std::set<std::string> kFixedLines = {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/escape_cells.h"
+
 namespace keldomar::tests {
 
 void FakeTerminal::TypeAfter(int after_ms, std::string bytes) {
@@ -18,8 +20,9 @@ void FakeTerminal::Arrive(std::chrono::steady_clock::time_point at, std::string 
 void FakeTerminal::AnswerCursorQueries() {
   // The console asks where the cursor is after each command; answer as a terminal would.
   std::size_t queries = 0;
-  for (std::size_t at = output_.find("\x1b[6n"); at != std::string::npos;
-       at = output_.find("\x1b[6n", at + 1)) {
+  const std::string_view query = EscapeCells::CursorQuery();
+  for (std::size_t at = output_.find(query); at != std::string::npos;
+       at = output_.find(query, at + 1)) {
     ++queries;
   }
   if (queries > answered_ && cursor_row_ > 0) {

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,18 +76,15 @@ class RecordingRunner : public CommandRunner {
  public:
   RunOutcome Run(const std::string& line) override {
     lines_.push_back(line);
-    if (on_run_) on_run_(line);
     return outcome_;
   }
   const std::vector<std::string>& lines() const { return lines_; }
   void set_outcome(RunOutcome outcome) { outcome_ = outcome; }
   // Called for each line, e.g. to type the keys a command would consume.
-  void on_run(std::function<void(const std::string&)> hook) { on_run_ = std::move(hook); }
 
  private:
   std::vector<std::string> lines_;
   RunOutcome outcome_ = RunOutcome::kFinished;
-  std::function<void(const std::string&)> on_run_;
 };
 
 // The files of the current folder as the test lists them, by the names the program asks for.

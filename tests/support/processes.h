@@ -16,6 +16,10 @@ std::vector<pid_t> ProcessesWhere(const std::function<bool(pid_t)>& wanted);
 // The whole of a /proc file; empty when the process has gone meanwhile.
 std::string ReadProcFile(const std::string& path);
 
+// The state letter of process `pid` ('R', 'S', 'T' while stopped, 'Z' once ended); 0 when
+// it has gone.
+char ProcessState(pid_t pid);
+
 // The short name of process `pid` ("keldomar"), empty when it has gone.
 std::string CommandName(pid_t pid);
 

@@ -41,6 +41,13 @@ std::string ReadProcFile(const std::string& path) {
   return content;
 }
 
+char ProcessState(pid_t pid) {
+  const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+  // After the name, which may itself hold parentheses and spaces.
+  const std::size_t name_end = stat.rfind(')');
+  return name_end == std::string::npos || name_end + 2 >= stat.size() ? 0 : stat[name_end + 2];
+}
+
 std::string CommandName(pid_t pid) {
   std::string name = ReadProcFile("/proc/" + std::to_string(pid) + "/comm");
   if (!name.empty() && name.back() == '\n') name.pop_back();

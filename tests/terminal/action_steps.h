@@ -18,6 +18,9 @@ inline constexpr std::string_view kMapPrompt = "What map do you want to use ? ";
 inline constexpr std::string_view kUseMapPrompt = "Use a map? ";
 inline constexpr std::string_view kPauseText = "Press any key to continue . . .";
 inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+inline constexpr std::string_view kBreak = "*Break*";
+inline constexpr std::string_view kContinuePrompt = "Do you want to continue? ";
+inline constexpr std::string_view kMade = "Batch file made. To run, just type 'runit'";
 
 // Rows of the screen whose text is exactly `text`.
 inline int CountRows(const PtySession& session, std::string_view text) {

@@ -15,7 +15,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr std::string_view kContinuePrompt = "Do you want to continue? ";
 const std::string kBackup000 = "copy tiles000.art tilkes000.bak";
 const std::string kBackup006 = "copy tiles006.art tilkes006.bak";
 const std::string kBackup009 = "copy tiles009.art tilkes009.bak";

@@ -27,7 +27,6 @@ using Lines = std::vector<std::string>;
 const std::string kHead(kExpectedBatchHead);
 const std::string kOldFile =
     "@echo off\r\nrem an older file, longer than any new one\r\n" + std::string(300, 'x') + "\r\n";
-constexpr std::string_view kMade = "Batch file made. To run, just type 'runit'";
 
 Lines FolderNames(const std::string& folder) {
   Lines names;

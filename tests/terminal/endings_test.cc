@@ -10,12 +10,10 @@
 #include "support/game_folder.h"
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
+#include "terminal/action_steps.h"
 
 namespace keldomar::tests {
 namespace {
-
-constexpr std::string_view kBreak = "*Break*";
-constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 TEST(EndingsTest, CtrlCPrintsBreakAtTheCursorAndEndsAfterAKey) {
   struct Case {
