@@ -17,7 +17,7 @@ CHAR_INFO BlankCell() {
 // The console's character for a code page 437 byte: every one of them lies in the Basic
 // Multilingual Plane, one UTF-16 unit.
 WCHAR Wide(std::uint8_t ch) {
-  return static_cast<WCHAR>(dosfs::DecodeUtf8(dosfs::Cp437ToUtf8(ch)).ch);
+  return static_cast<WCHAR>(dosfs::Cp437ToUnicode(ch));
 }
 
 }  // namespace

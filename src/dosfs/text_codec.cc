@@ -229,6 +229,10 @@ std::string_view Cp437ToUtf8(std::uint8_t ch) {
   return std::string_view(kUtf8[ch].bytes.data(), kUtf8[ch].size);
 }
 
+char32_t Cp437ToUnicode(std::uint8_t ch) {
+  return kUnicode[ch];
+}
+
 std::string Cp437TextToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -58,6 +58,8 @@ char NearestAscii(std::uint8_t ch);
 // The character as UTF-8. Code 0 is a blank; codes 1 to 31 and 127 are the PC's glyphs
 // (smileys, arrows, the house), not control codes.
 std::string_view Cp437ToUtf8(std::uint8_t ch);
+// The same character as its code point.
+char32_t Cp437ToUnicode(std::uint8_t ch);
 
 // A line of DOS text (a command line, a line of a batch file) as the host's UTF-8: ASCII
 // stays as it is, control codes included, and every other byte becomes its character. Both
