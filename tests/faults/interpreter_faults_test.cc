@@ -26,16 +26,6 @@ using Lines = std::vector<std::string>;
 
 const Lines kPatchedLaunch = {kCopy000, kCopy006, kCopy009, "pause", "duke3d /xgungame.con"};
 
-// Ends the program from the menu the ordinary way: item 7 and "y".
-void ExitFromMenu(PtySession& session) {
-  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
-  session.Type(kUp);
-  ASSERT_TRUE(WaitForMenu(session, 7)) << session.Dump();
-  session.Type(kEnter);
-  ASSERT_TRUE(WaitForExitPrompt(session)) << session.Dump();
-  session.Type("y\r");
-}
-
 TEST(InterpreterFaultTest, UnusableComspecIsAnIllegalFunctionCall) {
   struct Case {
     const char* name;

@@ -117,4 +117,19 @@ inline ::testing::AssertionResult HelpPageRunsThroughTheInterpreter(PtySession& 
   return BackAtMenu(session, 9);
 }
 
+// From the first menu, EXIT: Up once from item 1, then Enter, and the question shows.
+inline void OpenExitPrompt(PtySession& session) {
+  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
+  session.Type(kUp);
+  ASSERT_TRUE(WaitForMenu(session, 7)) << session.Dump();
+  session.Type(kEnter);
+  ASSERT_TRUE(WaitForExitPrompt(session)) << session.Dump();
+}
+
+// Ends the program from the first menu the ordinary way: item 7 and "y".
+inline void ExitFromMenu(PtySession& session) {
+  ASSERT_NO_FATAL_FAILURE(OpenExitPrompt(session));
+  session.Type("y\r");
+}
+
 }  // namespace keldomar::tests

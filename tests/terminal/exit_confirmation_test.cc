@@ -6,18 +6,10 @@
 #include "support/game_folder.h"
 #include "support/menu_screen.h"
 #include "support/pty_session.h"
+#include "terminal/action_steps.h"
 
 namespace keldomar::tests {
 namespace {
-
-// Starts keldomar and chooses EXIT: Up once from item 1, then Enter.
-void OpenExitPrompt(PtySession& session) {
-  ASSERT_TRUE(WaitForMenu(session)) << session.Dump();
-  session.Type(kUp);
-  ASSERT_TRUE(WaitForMenu(session, 7)) << session.Dump();
-  session.Type(kEnter);
-  ASSERT_TRUE(WaitForExitPrompt(session)) << session.Dump();
-}
 
 TEST(ExitConfirmationTest, AsksAtRow12InRedOnABlankScreenWithTheCursorHidden) {
   GameFolder game;
